@@ -1,0 +1,96 @@
+#pragma once
+// The engine: owns time, input, the random generator, routines, content, the scene manager and every engine
+// system, and runs the frame in its fixed order:
+//   1 input → 2 per-frame steps (with pending at-start steps first) → 3 routines and delayed calls → 4 tweens →
+//   5 agents and bodies move → 6 trigger events → 7 late steps → 8 deferred destructions.
+// One engine exists at a time; `Engine::Get()` reaches it from code that has no component at hand.
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ContentLibrary.h"
+#include "platform/EngineSystem.h"
+#include "platform/Input.h"
+#include "platform/Layers.h"
+#include "platform/Random.h"
+#include "platform/Scheduler.h"
+#include "platform/SceneManager.h"
+#include "platform/Systems.h"
+#include "platform/Time.h"
+
+namespace platform {
+
+struct EngineOptions {
+  std::string contentDir = SHOPKEEPER_CONTENT_DIR;
+  unsigned long long seed = 1;
+  int screenWidth = 540;
+  int screenHeight = 960;
+};
+
+struct Screen {
+  int width = 540;
+  int height = 960;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The live engine (asserts that one exists).
+  static Engine& Get();
+  static bool Exists();
+
+  /// Runs one frame of `realDelta` seconds of real time.
+  void Frame(float realDelta);
+
+  /// The engine system of type T, created on first use.
+  template <class T>
+  T& System() {
+    auto it = systemsByType_.find(typeid(T));
+    if (it != systemsByType_.end()) return *static_cast<T*>(it->second);
+    auto owned = std::make_unique<T>(*this);
+    T& ref = *owned;
+    systemsByType_[typeid(T)] = owned.get();
+    systems_.push_back(std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* FindSystem() const {
+    auto it = systemsByType_.find(typeid(T));
+    return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
+
+  /// A process-wide object of the game (such as the object pool) that lives as long as this engine.
+  template <class T>
+  T& Service() {
+    auto& slot = services_[typeid(T)];
+    if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+    return *static_cast<T*>(slot.get());
+  }
+
+  /// The active scene, or nullptr.
+  Scene* activeScene() const { return scenes.activeScene(); }
+
+  EngineOptions options;
+  Time time;
+  Input input;
+  Random random;
+  Screen screen;
+  Layers layers;
+  Scheduler scheduler;
+  ContentLibrary content;
+  SceneManager scenes;
+
+ private:
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+};
+
+}  // namespace platform

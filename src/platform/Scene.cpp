@@ -1,0 +1,129 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/Component.h"
+#include "platform/Log.h"
+
+namespace platform {
+
+Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+
+Scene::~Scene() { DestroyAll(); }
+
+SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object) {
+  SceneObject& ref = *object;
+  object->parent_ = nullptr;
+  roots_.push_back(std::move(object));
+  ref.SetSceneRecursive(this);
+  MarkStructureChanged();
+  if (live_ && ref.activeSelf()) ref.Activate();
+  return ref;
+}
+
+SceneObject* Scene::Find(std::string_view path) const {
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  const size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (auto& r : roots_) {
+    if (r->IsDestroyed() || r->name() != first) continue;
+    if (slash == std::string_view::npos) return r.get();
+    if (SceneObject* found = r->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+static void CollectTagged(SceneObject& o, std::string_view tag, std::vector<SceneObject*>& out) {
+  if (!o.activeSelf()) return;
+  if (o.CompareTag(tag)) out.push_back(&o);
+  for (auto& c : o.children()) CollectTagged(*c, tag, out);
+}
+
+std::vector<SceneObject*> Scene::FindWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (auto& r : roots_) CollectTagged(*r, tag, out);
+  return out;
+}
+
+void Scene::Activate() {
+  if (live_) return;
+  live_ = true;
+  // Snapshot the roots: creation steps may add objects, which wake themselves as they are added.
+  std::vector<SceneObject*> roots;
+  for (auto& r : roots_) roots.push_back(r.get());
+  for (SceneObject* r : roots)
+    if (r->activeSelf()) r->Activate();
+}
+
+void Scene::CollectActive(SceneObject& o) {
+  if (!o.activeSelf() || o.IsDestroyed()) return;
+  for (auto& c : o.components_) activeComponents_.push_back(c.get());
+  for (auto& child : o.children_) CollectActive(*child);
+}
+
+void Scene::RebuildComponentList() {
+  if (builtVersion_ == structureVersion_) return;
+  activeComponents_.clear();
+  for (auto& r : roots_) CollectActive(*r);
+  builtVersion_ = structureVersion_;
+}
+
+template <class F>
+static void Guarded(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Line(e.what());
+  }
+}
+
+void Scene::RunStarts() {
+  RebuildComponentList();
+  // Copy: a Start may activate objects or spawn new ones.
+  std::vector<Component*> list = activeComponents_;
+  for (Component* c : list)
+    if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) Guarded([&] { c->RunStart(); });
+}
+
+void Scene::RunUpdates() {
+  RebuildComponentList();
+  std::vector<Component*> list = activeComponents_;
+  for (Component* c : list) {
+    if (!c->isActiveAndEnabled() || c->owner_->IsDestroyed()) continue;
+    if (!c->started_) Guarded([&] { c->RunStart(); });
+    Guarded([&] { c->Update(); });
+  }
+}
+
+void Scene::RunLateUpdates() {
+  RebuildComponentList();
+  std::vector<Component*> list = activeComponents_;
+  for (Component* c : list)
+    if (c->started_ && c->isActiveAndEnabled() && !c->owner_->IsDestroyed()) Guarded([&] { c->LateUpdate(); });
+}
+
+void Scene::FlushDestroyed() {
+  while (!pendingDestroy_.empty()) {
+    std::vector<SceneObject*> batch;
+    batch.swap(pendingDestroy_);
+    for (SceneObject* o : batch) {
+      std::unique_ptr<SceneObject> owned = o->Detach();
+      owned.reset();  // runs disabled and destroyed steps through ~SceneObject
+    }
+    MarkStructureChanged();
+  }
+}
+
+void Scene::DestroyAll() {
+  while (!roots_.empty()) {
+    std::unique_ptr<SceneObject> r = std::move(roots_.back());
+    roots_.pop_back();
+    r.reset();
+  }
+  pendingDestroy_.clear();
+  activeComponents_.clear();
+  MarkStructureChanged();
+}
+
+}  // namespace platform

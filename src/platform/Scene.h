@@ -1,0 +1,71 @@
+#pragma once
+// A loaded scene: its root objects and the bookkeeping of the component steps.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/SceneObject.h"
+
+namespace platform {
+
+class Component;
+class Engine;
+
+class Scene {
+ public:
+  Scene(Engine& engine, std::string name);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  Engine& engine() const { return *engine_; }
+  const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+
+  /// Adds a root object (taking ownership). In a live scene its active components wake up now.
+  SceneObject& AddRoot(std::unique_ptr<SceneObject> object);
+  /// A root by name, or a slash path from a root ("Shops/Shop1"); a leading "/" is allowed.
+  SceneObject* Find(std::string_view path) const;
+  /// Every object with this tag, active ones only, in scene order.
+  std::vector<SceneObject*> FindWithTag(std::string_view tag) const;
+
+  /// Runs the creation and enabled steps of everything active (once, when the scene becomes live).
+  void Activate();
+  bool live() const { return live_; }
+
+  // Frame steps.
+  void RunStarts();
+  void RunUpdates();
+  void RunLateUpdates();
+  void FlushDestroyed();
+  /// Tears the scene down: disabled and destroyed steps of every component.
+  void DestroyAll();
+
+  /// Every component of active objects, in scene order (depth first).
+  template <class F>
+  void ForEachActiveComponent(F&& f);
+
+  void MarkStructureChanged() { ++structureVersion_; }
+  void QueueDestroy(SceneObject* object) { pendingDestroy_.push_back(object); }
+
+ private:
+  friend class SceneObject;
+  void RebuildComponentList();
+  void CollectActive(SceneObject& o);
+
+  Engine* engine_;
+  std::string name_;
+  bool live_ = false;
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::vector<Component*> activeComponents_;  // snapshot for the frame's steps
+  unsigned long long structureVersion_ = 1, builtVersion_ = 0;
+  std::vector<SceneObject*> pendingDestroy_;
+};
+
+template <class F>
+void Scene::ForEachActiveComponent(F&& f) {
+  RebuildComponentList();
+  for (Component* c : activeComponents_) f(*c);
+}
+
+}  // namespace platform
