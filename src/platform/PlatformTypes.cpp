@@ -1,5 +1,7 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/MeshRenderer.h"
+
 namespace platform {
 
 void RegisterPlatformTypes() {
@@ -7,6 +9,7 @@ void RegisterPlatformTypes() {
   if (done) return;
   done = true;
   // One call per module, each registering its own component types.
+  RegisterMeshRendererType();
 }
 
 }  // namespace platform

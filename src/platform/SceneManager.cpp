@@ -41,6 +41,11 @@ Scene& SceneManager::LoadScene(const std::string& name) {
   return *active_;
 }
 
+Scene& SceneManager::CreateScene(const std::string& name) {
+  Activate(std::make_unique<Scene>(engine_, name));
+  return *active_;
+}
+
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
   pending_ = std::make_unique<Pending>();
   pending_->name = name;

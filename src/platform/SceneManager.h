@@ -25,6 +25,8 @@ class SceneManager {
 
   /// Loads and activates a scene now, replacing the active one. Throws ContentError on broken content.
   Scene& LoadScene(const std::string& name);
+  /// Makes a new empty scene the active one (for scenes built in code, such as test fixtures).
+  Scene& CreateScene(const std::string& name);
   /// Begins loading a scene in the background.
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
 

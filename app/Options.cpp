@@ -1,0 +1,86 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+bool ParseDouble(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0';
+}
+
+bool ParseULL(const std::string& s, unsigned long long& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+  const size_t x = s.find('x');
+  if (x == std::string::npos) return false;
+  unsigned long long a = 0, b = 0;
+  if (!ParseULL(s.substr(0, x), a) || !ParseULL(s.substr(x + 1), b)) return false;
+  if (a < 100 || b < 100 || a > 8192 || b > 8192) return false;
+  w = int(a);
+  h = int(b);
+  return true;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "Usage: shopkeeper [options]\n"
+         "  --headless          run without a window at 1/60 s per frame and print a JSON summary\n"
+         "  --seconds N         game seconds to run (required with --headless; in a window: exit after N)\n"
+         "  --seed S            seed of the random generator (default 1)\n"
+         "  --save PATH         save file (default $XDG_DATA_HOME/shopkeeper/save.db or\n"
+         "                      ~/.local/share/shopkeeper/save.db)\n"
+         "  --input FILE        replay input events: '<seconds> key <k>' or '<seconds> down|drag|up <x> <y>'\n"
+         "  --autoplay          a bot plays through the joystick\n"
+         "  --log FILE          also write the log to FILE\n"
+         "  --content DIR       content folder (default: the one the game was built with)\n"
+         "  --size WxH          window size in pixels (default 540x960)\n"
+         "  --screenshot FILE   in a window: write a PNG of the frame at --seconds and exit\n"
+         "  --help              show this text\n";
+}
+
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) -> bool {
+      if (i + 1 >= args.size()) return false;
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      out.headless = true;
+    } else if (a == "--autoplay") {
+      out.autoplay = true;
+    } else if (a == "--help" || a == "-h") {
+      out.help = true;
+    } else if (a == "--seconds") {
+      if (!value(v) || !ParseDouble(v, out.seconds) || out.seconds < 0) return "--seconds needs a number >= 0";
+    } else if (a == "--seed") {
+      if (!value(v) || !ParseULL(v, out.seed)) return "--seed needs a whole number";
+    } else if (a == "--save") {
+      if (!value(out.savePath) || out.savePath.empty()) return "--save needs a path";
+    } else if (a == "--input") {
+      if (!value(out.inputPath) || out.inputPath.empty()) return "--input needs a file";
+    } else if (a == "--log") {
+      if (!value(out.logPath) || out.logPath.empty()) return "--log needs a file";
+    } else if (a == "--content") {
+      if (!value(out.contentDir) || out.contentDir.empty()) return "--content needs a folder";
+    } else if (a == "--screenshot") {
+      if (!value(out.screenshotPath) || out.screenshotPath.empty()) return "--screenshot needs a file";
+    } else if (a == "--size") {
+      if (!value(v) || !ParseSize(v, out.width, out.height)) return "--size needs WxH, e.g. 540x960";
+    } else {
+      return "unknown argument \"" + a + "\" (see --help)";
+    }
+  }
+  if (out.headless && out.seconds < 0) return "--headless needs --seconds N";
+  if (!out.screenshotPath.empty() && out.seconds < 0) return "--screenshot needs --seconds N";
+  return std::nullopt;
+}

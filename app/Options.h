@@ -1,0 +1,25 @@
+#pragma once
+// The command line of the shopkeeper executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+  bool headless = false;
+  bool autoplay = false;
+  bool help = false;
+  double seconds = -1;  ///< game seconds to run; < 0: until the window closes (headless requires it)
+  unsigned long long seed = 1;
+  std::string savePath;  ///< empty: the default place in the user's data directory
+  std::string inputPath;
+  std::string logPath;
+  std::string contentDir;
+  std::string screenshotPath;
+  int width = 540;
+  int height = 960;
+};
+
+/// Parses argv; returns an error message for bad arguments.
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out);
+/// The --help text.
+std::string UsageText();

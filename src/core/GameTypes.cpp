@@ -1,0 +1,7 @@
+#include "core/GameTypes.h"
+
+void RegisterGameTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+}

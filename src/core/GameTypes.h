@@ -1,0 +1,3 @@
+#pragma once
+/// Registers every component and data asset type of the game with the content loader (idempotent).
+void RegisterGameTypes();

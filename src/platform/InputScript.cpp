@@ -1,0 +1,68 @@
+#include "platform/InputScript.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace platform {
+
+static ScriptedEvent ParseLine(const std::string& line, double previous, const std::string& where) {
+  std::istringstream in(line);
+  ScriptedEvent e;
+  std::string kind;
+  if (!(in >> e.time >> kind)) throw std::runtime_error(where + ": expected \"<seconds> <key|down|drag|up> ...\"");
+  if (e.time < previous) throw std::runtime_error(where + ": time goes backwards");
+  if (kind == "key") {
+    e.kind = ScriptedEvent::Kind::Key;
+    if (!(in >> e.key)) throw std::runtime_error(where + ": \"key\" needs a key name");
+  } else if (kind == "down" || kind == "drag" || kind == "up") {
+    e.kind = kind == "down" ? ScriptedEvent::Kind::Down
+                            : (kind == "drag" ? ScriptedEvent::Kind::Drag : ScriptedEvent::Kind::Up);
+    if (!(in >> e.pixels.x >> e.pixels.y)) throw std::runtime_error(where + ": \"" + kind + "\" needs x and y pixels");
+  } else {
+    throw std::runtime_error(where + ": unknown event \"" + kind + "\"");
+  }
+  std::string extra;
+  if (in >> extra) throw std::runtime_error(where + ": unexpected \"" + extra + "\"");
+  return e;
+}
+
+InputScript InputScript::Parse(const std::string& text, const std::string& sourceName) {
+  InputScript script;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  double previous = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    const size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') continue;
+    ScriptedEvent e = ParseLine(line, previous, sourceName + ":" + std::to_string(number));
+    previous = e.time;
+    script.events_.push_back(std::move(e));
+  }
+  return script;
+}
+
+InputScript InputScript::Load(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error(path + ": cannot be read");
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return Parse(buffer.str(), path);
+}
+
+void InputScript::Feed(double gameTime, Input& input, int screenHeight) {
+  while (next_ < events_.size() && events_[next_].time <= gameTime + 1e-9) {
+    const ScriptedEvent& e = events_[next_++];
+    const Vec2 screen{e.pixels.x, float(screenHeight) - e.pixels.y};
+    switch (e.kind) {
+      case ScriptedEvent::Kind::Key: input.PressKey(e.key); break;
+      case ScriptedEvent::Kind::Down: input.QueuePointer({PointerEvent::Kind::Down, screen, 0}); break;
+      case ScriptedEvent::Kind::Drag: input.QueuePointer({PointerEvent::Kind::Drag, screen, 0}); break;
+      case ScriptedEvent::Kind::Up: input.QueuePointer({PointerEvent::Kind::Up, screen, 0}); break;
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+// Input replayed at given game times, one event a line:
+//   2.0 key 1        a key press
+//   3.0 down 270 700 pointer down at screen pixels (origin top-left, as a window reports them)
+//   3.1 drag 330 700
+//   5.0 up 330 700
+// Blank lines and lines starting with '#' are skipped. Times must not decrease.
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+
+namespace platform {
+
+struct ScriptedEvent {
+  double time = 0;
+  enum class Kind { Key, Down, Drag, Up } kind = Kind::Key;
+  std::string key;
+  Vec2 pixels{0.f};  // top-left origin
+};
+
+class InputScript {
+ public:
+  /// Parses a script; throws std::runtime_error naming the line ("input.txt:3: ...") on a malformed line.
+  static InputScript Parse(const std::string& text, const std::string& sourceName);
+  static InputScript Load(const std::string& path);
+
+  /// Feeds every event due by `gameTime` into `input`; `screenHeight` flips y to the engine's bottom-left origin.
+  void Feed(double gameTime, Input& input, int screenHeight);
+  bool finished() const { return next_ >= events_.size(); }
+  const std::vector<ScriptedEvent>& events() const { return events_; }
+
+ private:
+  std::vector<ScriptedEvent> events_;
+  size_t next_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/ContentError.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+
+using namespace platform;
+
+namespace {
+
+struct Spinner : ComponentOf<Spinner> {
+  float speed = 0.f;
+  int turns = 0;
+  std::vector<Ref<SceneObject>> targets;
+  Ref<SceneObject> prefab;
+};
+
+struct Settings {
+  int level = 0;
+};
+
+/// A content folder in /tmp with the files a test writes.
+class ContentDir {
+ public:
+  ContentDir() : root_(std::filesystem::temp_directory_path() / ("content-" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(root_);
+    for (const char* d : {"scenes", "templates", "data"}) std::filesystem::create_directories(root_ / d);
+  }
+  ~ContentDir() { std::filesystem::remove_all(root_); }
+  void Write(const std::string& rel, const std::string& text) { std::ofstream(root_ / rel) << text; }
+  std::string path() const { return root_.string(); }
+
+ private:
+  std::filesystem::path root_;
+};
+
+class ContentLoaderTest : public ::testing::Test {
+ protected:
+  ContentLoaderTest() {
+    ComponentRegistry::Global()
+        .Register<Spinner>("Spinner")
+        .Field("speed", &Spinner::speed)
+        .Field("turns", &Spinner::turns)
+        .Field("targets", &Spinner::targets)
+        .Field("prefab", &Spinner::prefab);
+    ComponentRegistry::Global().RegisterAsset<Settings>(
+        "Settings", [](const nlohmann::json& j) { return Settings{j.at("level").get<int>()}; });
+    dir.Write("templates/Wheel.json",
+              R"({"name":"Wheel","children":[{"name":"Hub"}],
+                  "components":[{"type":"Spinner","speed":2,"targets":["/Wheel/Hub"]}]})");
+    dir.Write("data/Config.json", R"({"type":"Settings","value":{"level":7}})");
+  }
+  std::string LoadError(const std::string& sceneText) {
+    dir.Write("scenes/Broken.json", sceneText);
+    Engine engine(EngineOptions{dir.path()});
+    try {
+      engine.scenes.LoadScene("Broken");
+    } catch (const ContentError& e) {
+      return e.what();
+    }
+    return "";
+  }
+  ContentDir dir;
+};
+
+}  // namespace
+
+TEST_F(ContentLoaderTest, BuildsObjectsTemplatesAndReferences) {
+  dir.Write("scenes/Main.json", R"({"objects":[
+      {"name":"Root","position":[1,2,3],"children":[{"name":"Leaf","tag":"Player","layer":"Ob"}]},
+      {"name":"Car","template":"Wheel","components":[{"type":"Spinner","turns":3}]},
+      {"name":"Ref","components":[{"type":"Spinner","targets":["/Root/Leaf","/Car/Hub"],"prefab":"template:Wheel"}]}
+  ]})");
+  Engine engine(EngineOptions{dir.path()});
+  Scene& scene = engine.scenes.LoadScene("Main");
+  SceneObject* leaf = scene.Find("/Root/Leaf");
+  ASSERT_NE(leaf, nullptr);
+  EXPECT_EQ(leaf->tag(), "Player");
+  EXPECT_EQ(leaf->layer(), engine.layers.Find("Ob"));
+  EXPECT_EQ(leaf->transform().position(), Vec3(1, 2, 3));
+
+  auto* car = scene.Find("Car")->GetComponent<Spinner>();
+  EXPECT_EQ(car->speed, 2.f);  // from the template
+  EXPECT_EQ(car->turns, 3);    // from the instance
+  ASSERT_EQ(car->targets.size(), 1u);
+  EXPECT_EQ(car->targets[0].get(), scene.Find("/Car/Hub"));  // the instance's own hub, not the template's
+
+  auto* ref = scene.Find("Ref")->GetComponent<Spinner>();
+  EXPECT_EQ(ref->targets[1].get(), scene.Find("/Car/Hub"));
+  EXPECT_EQ(ref->prefab.get(), &engine.content.Template("Wheel"));
+  EXPECT_EQ(engine.content.Asset<Settings>("Config")->level, 7);
+}
+
+TEST_F(ContentLoaderTest, ErrorsNameTheFileAndTheObjectPath) {
+  struct Case {
+    const char* scene;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Nope"}]}]}]})",
+       "scenes/Broken.json: /A/B: unknown component type \"Nope\""},
+      {R"({"objects":[{"name":"A","components":[{"type":"Spinner","sped":1}]}]})",
+       "scenes/Broken.json: /A: Spinner: unknown field \"sped\""},
+      {R"({"objects":[{"name":"A","components":[{"type":"Spinner","targets":["/Missing"]}]}]})",
+       "scenes/Broken.json: /A: Spinner.targets: [0]: no object at \"/Missing\""},
+      {R"({"objects":[{"name":"A","components":[{"type":"Spinner","speed":"fast"}]}]})",
+       "scenes/Broken.json: /A: Spinner.speed: "},
+      {R"({"objects":[{"name":"A","position":[1,2]}]})", "scenes/Broken.json: /A: \"position\" must be"},
+      {R"({"objects":[{"name":"A","colour":1}]})", "scenes/Broken.json: /A: unknown key \"colour\""},
+      {R"({"objects":[{"name":"A","template":"Missing"}]})", "templates/Missing.json: cannot be read"},
+      {R"({"objects":[)", "scenes/Broken.json: [json.exception.parse_error"},
+  };
+  for (const Case& c : cases) {
+    const std::string error = LoadError(c.scene);
+    EXPECT_EQ(error.rfind(c.expected, 0), 0u) << "got: " << error << "\nexpected prefix: " << c.expected;
+  }
+}

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string>* gCalls = nullptr;
+
+/// Records the steps it receives, tagged with its object's name.
+class Recorder : public ComponentOf<Recorder> {
+ public:
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { ++updates; }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  int updates = 0;
+
+ private:
+  void Note(const char* step) {
+    if (gCalls) gCalls->push_back(gameObject().name() + "." + step);
+  }
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  LifecycleTest() { gCalls = &calls; }
+  ~LifecycleTest() override { gCalls = nullptr; }
+  std::vector<std::string> calls;
+  Engine engine;
+};
+
+std::unique_ptr<SceneObject> WithRecorder(const std::string& name, bool active = true) {
+  auto o = std::make_unique<SceneObject>(name);
+  o->AddComponent<Recorder>();
+  o->SetActive(active);
+  return o;
+}
+
+}  // namespace
+
+TEST_F(LifecycleTest, EveryCreationStepRunsBeforeAnyStartStep) {
+  // Build a non-live scene the way the loader does, then make it live.
+  Scene scene(engine, "Fixture");
+  scene.AddRoot(WithRecorder("A"));
+  scene.AddRoot(WithRecorder("B"));
+  scene.Activate();
+  scene.RunStarts();
+  EXPECT_EQ(calls, (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "A.Start", "B.Start"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesWhenFirstActivated) {
+  Scene& scene = engine.scenes.CreateScene("Fixture");
+  SceneObject& hidden = scene.AddRoot(WithRecorder("Hidden", false));
+  engine.Frame(1.f / 60.f);
+  EXPECT_TRUE(calls.empty());
+  hidden.SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Hidden.Awake", "Hidden.OnEnable"}));
+  engine.Frame(1.f / 60.f);
+  hidden.SetActive(false);
+  hidden.SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Hidden.Awake", "Hidden.OnEnable", "Hidden.Start", "Hidden.OnDisable",
+                                             "Hidden.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ChildOfInactiveParentWakesWithParent) {
+  Scene& scene = engine.scenes.CreateScene("Fixture");
+  auto parent = std::make_unique<SceneObject>("Parent");
+  parent->SetActive(false);
+  parent->AddChild(WithRecorder("Child"));
+  SceneObject& p = scene.AddRoot(std::move(parent));
+  EXPECT_TRUE(calls.empty());
+  p.SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Child.Awake", "Child.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrame) {
+  Scene& scene = engine.scenes.CreateScene("Fixture");
+  SceneObject& a = scene.AddRoot(WithRecorder("A"));
+  Ref<SceneObject> ref(&a);
+  engine.Frame(1.f / 60.f);
+  a.Destroy();
+  EXPECT_TRUE(ref);  // still there until the frame ends
+  engine.Frame(1.f / 60.f);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(calls.back(), "A.OnDestroy");
+}
+
+TEST_F(LifecycleTest, CloneRedirectsInnerReferencesAndKeepsOuterOnes) {
+  struct Linker : ComponentOf<Linker> {
+    Ref<SceneObject> inner, outer;
+  };
+  ComponentRegistry::Global().Register<Linker>("TestLinker").Field("inner", &Linker::inner).Field("outer",
+                                                                                                  &Linker::outer);
+  SceneObject outside("Outside");
+  SceneObject root("Root");
+  SceneObject& child = root.CreateChild("Child");
+  auto& link = root.AddComponent<Linker>();
+  link.inner.Reset(&child);
+  link.outer.Reset(&outside);
+
+  std::unique_ptr<SceneObject> copy = root.Clone();
+  auto* copied = copy->GetComponent<Linker>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->inner.get(), copy->Find("Child"));
+  EXPECT_EQ(copied->outer.get(), &outside);
+}
+
+TEST_F(LifecycleTest, SetParentKeepsWorldPose) {
+  Scene& scene = engine.scenes.CreateScene("Fixture");
+  SceneObject& a = scene.AddRoot(std::make_unique<SceneObject>("A"));
+  a.transform().SetPosition({10, 0, 0});
+  a.transform().SetEulerAngles({0, 90, 0});
+  a.transform().SetLocalScale({2, 2, 2});
+  SceneObject& b = scene.AddRoot(std::make_unique<SceneObject>("B"));
+  b.transform().SetPosition({1, 2, 3});
+  b.SetParent(&a, true);
+  const Vec3 p = b.transform().position();
+  EXPECT_NEAR(p.x, 1, 1e-4);
+  EXPECT_NEAR(p.y, 2, 1e-4);
+  EXPECT_NEAR(p.z, 3, 1e-4);
+  EXPECT_EQ(scene.Find("/A/B"), &b);
+}
