@@ -1,7 +1,38 @@
+// shopkeeper: the game in a window, or headless for tests, benchmarks and the bot.
+#include <cmath>
+#include <cstdio>
 #include <iostream>
+#include <optional>
+
+#include <nlohmann/json.hpp>
 
 #include "Options.h"
+#include "core/GameSummary.h"
+#include "core/GameTypes.h"
 #include "platform/Engine.h"
+#include "platform/InputScript.h"
+#include "platform/Log.h"
+#include "platform/SaveStore.h"
+#if defined(SHOPKEEPER_HAS_WINDOW) && __has_include("platform/sdl/Window.h")
+#include "platform/sdl/Window.h"
+#define SHOPKEEPER_WINDOW_READY 1
+#endif
+
+namespace {
+
+constexpr float kFrameTime = 1.f / 60.f;
+
+int RunHeadless(platform::Engine& engine, const Options& options, std::optional<platform::InputScript>& script) {
+  const long long frames = std::llround(options.seconds * 60.0);
+  for (long long i = 0; i < frames; ++i) {
+    if (script) script->Feed(engine.time.time, engine.input, engine.screen.height);
+    engine.Frame(kFrameTime);
+  }
+  std::cout << GameSummary(engine).dump() << std::endl;
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   Options options;
@@ -13,7 +44,59 @@ int main(int argc, char** argv) {
     std::cout << UsageText();
     return 0;
   }
-  platform::Engine engine;
-  for (int i = 0; i < 10; ++i) engine.Frame(1.f / 60.f);
+  if (!options.logPath.empty() && !platform::Log::SetFile(options.logPath)) {
+    std::cerr << "shopkeeper: cannot write the log file " << options.logPath << "\n";
+    return 2;
+  }
+  std::optional<platform::InputScript> script;
+  if (!options.inputPath.empty()) {
+    try {
+      script = platform::InputScript::Load(options.inputPath);
+    } catch (const std::exception& e) {
+      std::cerr << "shopkeeper: " << e.what() << "\n";
+      return 2;
+    }
+  }
+#ifndef SHOPKEEPER_WINDOW_READY
+  if (!options.headless) {
+    std::cerr << "shopkeeper: this build has no window; run with --headless --seconds N\n";
+    return 2;
+  }
+#else
+  if (!options.headless) {
+    std::string why;
+    if (!platform::sdl::DisplayAvailable(why)) {
+      std::cerr << "shopkeeper: no display available (" << why << "); run with --headless --seconds N\n";
+      return 2;
+    }
+  }
+#endif
+
+  RegisterGameTypes();
+  platform::EngineOptions engineOptions;
+  if (!options.contentDir.empty()) engineOptions.contentDir = options.contentDir;
+  engineOptions.seed = options.seed;
+  platform::Engine engine(engineOptions);
+  engine.OpenSaveStore(options.savePath.empty() ? platform::SaveStore::DefaultPath() : options.savePath);
+  try {
+    engine.scenes.LoadScene("Loading");
+  } catch (const std::exception& e) {
+    std::cerr << "shopkeeper: CONTENT: " << e.what() << "\n";
+    return 1;
+  }
+
+  if (options.headless) return RunHeadless(engine, options, script);
+#ifdef SHOPKEEPER_WINDOW_READY
+  platform::sdl::WindowOptions window;
+  window.width = options.width;
+  window.height = options.height;
+  window.screenshotPath = options.screenshotPath;
+  window.screenshotSeconds = options.screenshotPath.empty() ? -1 : options.seconds;
+  window.maxSeconds = options.seconds;
+  return platform::sdl::RunWindow(engine, window, [&](platform::Engine& e) {
+    if (script) script->Feed(e.time.time, e.input, e.screen.height);
+  });
+#else
   return 0;
+#endif
 }

@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev libglm-dev libfribidi-dev
   librecast-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libharfbuzz-dev libgl-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libharfbuzz-dev libgl-dev libpng-dev
   fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri mesa-utils
 )

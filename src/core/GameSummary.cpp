@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/GameManager.h"
 #include "platform/Engine.h"
 
 nlohmann::json GameSummary(platform::Engine& engine) {
@@ -11,6 +12,6 @@ nlohmann::json GameSummary(platform::Engine& engine) {
   j["frames"] = engine.time.frameCount;
   j["seconds"] = std::round(engine.time.time * 1000.0) / 1000.0;
   j["scene"] = engine.scenes.activeSceneName();
-  j["gold"] = 0;
+  j["gold"] = GameManager::IsInitialized() ? GameManager::Instance()->GoldCoinNum() : 0;
   return j;
 }

@@ -3,7 +3,8 @@
 //  - Awake: once, when the object is first active in a live scene (for objects active at load, every Awake of
 //    the scene runs before any Start; an object inactive at load runs Awake when first activated);
 //  - OnEnable: after Awake, and each time the component becomes active and enabled again;
-//  - Start: once, before the first Update of the component;
+//  - Start: once, before the first Update of the component; pending Starts run at the top of the frame, the
+//    children's before their parent's (a shop starts after the counters it holds);
 //  - Update / LateUpdate: every frame while active and enabled (even when the time scale is 0);
 //  - OnDisable: when it stops being active and enabled;
 //  - OnDestroy: when the object is destroyed (at the end of the frame), if Awake ran.

@@ -37,6 +37,16 @@ Engine& Engine::Get() {
 
 bool Engine::Exists() { return gCurrent != nullptr; }
 
+SaveStore& Engine::saveStore() {
+  if (!save) save = std::make_unique<SaveStore>();
+  return *save;
+}
+
+void Engine::OpenSaveStore(const std::string& path) {
+  save.reset();  // the old connection closes before the new one opens, in case both name the same file
+  save = std::make_unique<SaveStore>(path);
+}
+
 void Engine::Frame(float realDelta) {
   time.Advance(realDelta);
   scenes.Step();

@@ -15,6 +15,7 @@
 #include "platform/Input.h"
 #include "platform/Layers.h"
 #include "platform/Random.h"
+#include "platform/SaveStore.h"
 #include "platform/Scheduler.h"
 #include "platform/SceneManager.h"
 #include "platform/Systems.h"
@@ -77,7 +78,13 @@ class Engine {
   /// The active scene, or nullptr.
   Scene* activeScene() const { return scenes.activeScene(); }
 
+  /// The game's save store; an in-memory one is opened on first use when OpenSaveStore was not called.
+  SaveStore& saveStore();
+  /// Opens the store at `path` (see SaveStore), replacing and closing any store open before.
+  void OpenSaveStore(const std::string& path);
+
   EngineOptions options;
+  std::unique_ptr<SaveStore> save;  // declared early so it outlives everything that may save while closing
   Time time;
   Input input;
   Random random;

@@ -1,7 +1,6 @@
 #pragma once
 // Vector and rotation types of the engine layer. World space is y-up with +z forward (left-handed, as the
 // scene content is authored); rotations are unit quaternions, Euler angles are degrees applied z, then x, then y.
-#define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>

@@ -1,6 +1,10 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/Animator.h"
 #include "platform/MeshRenderer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/nav/NavTypes.h"
+#include "platform/ui/UiTypes.h"
 
 namespace platform {
 
@@ -10,6 +14,10 @@ void RegisterPlatformTypes() {
   done = true;
   // One call per module, each registering its own component types.
   RegisterMeshRendererType();
+  RegisterAnimatorTypes();
+  RegisterAudioTypes();
+  RegisterNavTypes();
+  RegisterUiTypes();
 }
 
 }  // namespace platform

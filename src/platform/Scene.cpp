@@ -62,10 +62,18 @@ void Scene::CollectActive(SceneObject& o) {
   for (auto& child : o.children_) CollectActive(*child);
 }
 
+void Scene::CollectStartOrder(SceneObject& o) {
+  if (!o.activeSelf() || o.IsDestroyed()) return;
+  for (auto& child : o.children_) CollectStartOrder(*child);
+  for (auto& c : o.components_) startOrder_.push_back(c.get());
+}
+
 void Scene::RebuildComponentList() {
   if (builtVersion_ == structureVersion_) return;
   activeComponents_.clear();
+  startOrder_.clear();
   for (auto& r : roots_) CollectActive(*r);
+  for (auto& r : roots_) CollectStartOrder(*r);
   builtVersion_ = structureVersion_;
 }
 
@@ -81,7 +89,7 @@ static void Guarded(F&& f) {
 void Scene::RunStarts() {
   RebuildComponentList();
   // Copy: a Start may activate objects or spawn new ones.
-  std::vector<Component*> list = activeComponents_;
+  std::vector<Component*> list = startOrder_;
   for (Component* c : list)
     if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) Guarded([&] { c->RunStart(); });
 }

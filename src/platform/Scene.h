@@ -52,12 +52,14 @@ class Scene {
   friend class SceneObject;
   void RebuildComponentList();
   void CollectActive(SceneObject& o);
+  void CollectStartOrder(SceneObject& o);
 
   Engine* engine_;
   std::string name_;
   bool live_ = false;
   std::vector<std::unique_ptr<SceneObject>> roots_;
-  std::vector<Component*> activeComponents_;  // snapshot for the frame's steps
+  std::vector<Component*> activeComponents_;  // snapshot for the frame's steps, parents before children
+  std::vector<Component*> startOrder_;        // the same components, children before parents
   unsigned long long structureVersion_ = 1, builtVersion_ = 0;
   std::vector<SceneObject*> pendingDestroy_;
 };

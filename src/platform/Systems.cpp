@@ -1,12 +1,18 @@
 #include "platform/Systems.h"
 
 #include "platform/Engine.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/nav/Navigation.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform {
 
-void CreateEngineSystems(Engine& /*engine*/) {
+void CreateEngineSystems(Engine& engine) {
   // Created here, in this order, so that their frame steps run in a fixed order:
   // user interface (pointer routing), tweens, navigation, physics (bodies, then triggers), audio.
+  engine.System<UiSystem>();
+  engine.System<Navigation>();
+  engine.System<AudioSystem>();  // keep last
 }
 
 }  // namespace platform

@@ -1,0 +1,83 @@
+// Cost of the navigation in a store-sized scene: one frame's crowd step for 10, 40 and 160 walking agents, and one
+// bake of the store's floor with its fixtures.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavMeshBuilder.h"
+#include "platform/nav/NavVolumes.h"
+#include "platform/nav/Navigation.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr float kHalfStore = 15.f;  // a 30 x 30 m floor
+
+/// Counters and shelves in rows, as a store has them (x, z, width, depth).
+const Vec4 kFixtures[] = {
+    {-9, -8, 4, 1}, {-3, -8, 4, 1}, {3, -8, 4, 1}, {9, -8, 4, 1}, {-9, -2, 1, 5}, {-3, -2, 1, 5},
+    {3, -2, 1, 5},  {9, -2, 1, 5},  {-6, 5, 6, 1}, {6, 5, 6, 1},  {0, 10, 8, 1.5f},
+};
+
+void BuildStore(Scene& scene) {
+  auto& floor = scene.AddRoot(std::make_unique<SceneObject>("Floor")).AddComponent<NavFloor>();
+  floor.center = {0, -0.05f, 0};
+  floor.size = {2 * kHalfStore, 0.1f, 2 * kHalfStore};
+  for (const Vec4& f : kFixtures) {
+    auto& fixture = scene.AddRoot(std::make_unique<SceneObject>("Fixture"));
+    fixture.transform().SetPosition({f.x, 0.5f, f.y});
+    fixture.AddComponent<NavObstacle>().size = {f.z, 1, f.w};
+  }
+}
+
+Vec3 RandomSpot(Engine& engine, Navigation& nav) {
+  for (;;) {
+    const Vec3 p{engine.random.Range(-kHalfStore + 1, kHalfStore - 1), 0, engine.random.Range(-kHalfStore + 1, kHalfStore - 1)};
+    if (auto spot = nav.NearestPoint(p, 0.3f)) return *spot;
+  }
+}
+
+void BM_CrowdFrame(benchmark::State& state) {
+  Engine engine;
+  Scene& scene = engine.scenes.CreateScene("Store");
+  BuildStore(scene);
+  Navigation& nav = engine.System<Navigation>();
+  nav.Rebuild();
+  std::vector<NavAgent*> agents;
+  for (int i = 0; i < state.range(0); ++i) {
+    auto object = std::make_unique<SceneObject>("Customer" + std::to_string(i));
+    object->transform().SetPosition(RandomSpot(engine, nav));
+    agents.push_back(&object->AddComponent<NavAgent>());
+    scene.AddRoot(std::move(object));
+  }
+  auto keepWalking = [&] {
+    for (NavAgent* a : agents)
+      if (!a->hasPath() || a->reachedDestination()) a->SetDestination(RandomSpot(engine, nav));
+  };
+  for (int i = 0; i < 120; ++i) {  // let the crowd spread out
+    keepWalking();
+    engine.Frame(1.f / 60.f);
+  }
+  for (auto _ : state) {
+    keepWalking();
+    engine.Frame(1.f / 60.f);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CrowdFrame)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+
+void BM_BakeStore(benchmark::State& state) {
+  SceneObject origin("Origin");
+  NavBakeInput input{"Store", {WorldBoxCorners(origin.transform(), {0, -0.05f, 0}, {30, 0.1f, 30})}, {}};
+  for (const Vec4& f : kFixtures) input.obstacles.push_back(WorldBoxCorners(origin.transform(), {f.x, 0.5f, f.y}, {f.z, 1, f.w}));
+  for (auto _ : state) benchmark::DoNotOptimize(BakeNavMesh(input));
+}
+BENCHMARK(BM_BakeStore)->Unit(benchmark::kMillisecond);
+
+}  // namespace

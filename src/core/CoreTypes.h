@@ -1,0 +1,3 @@
+#pragma once
+/// Registers the core managers with the content loader.
+void RegisterCoreTypes();

@@ -1,0 +1,53 @@
+#pragma once
+// The central manager: owns the gold balance (saved at every change), the per-kind product tables, the shared
+// money and coin templates, the parent of loose world objects and the timer of the automatic interstitial ad.
+#include <string>
+#include <vector>
+
+#include "core/Config.h"
+#include "core/Singleton.h"
+#include "platform/Ref.h"
+
+class GameManager : public Singleton<GameManager> {
+ public:
+  // Set in the content.
+  std::vector<platform::Ref<platform::SceneObject>> commodityTemplates;  ///< product model per kind (five)
+  platform::Ref<platform::SceneObject> content;                          ///< parent of dropped money and thrown products
+  platform::Ref<platform::SceneObject> moneyTemplate;                    ///< a money pile with Price and an animator
+  platform::Ref<platform::SceneObject> uiMoneyTemplate;                  ///< a coin image flying to the balance
+  std::vector<float> commodityHeight;                                    ///< stack height per kind (five)
+  std::vector<std::string> commodityIcons;                               ///< icon sprite per kind (five)
+
+  // State.
+  int goldCoinNum = 0;
+  float videoAdsTimer = 0.f;
+
+  void OnEnable() override;
+  void Update() override;
+
+  /// Adds a signed amount (negative to spend), saves the balance at once and redraws it. No clamping: callers
+  /// check affordability.
+  void AddGoldCoinNum(int add);
+
+  float GetCommodityHeightForCommodityType(CommodityType type) const;
+  const std::string& GetCommodityIconForCommodityType(CommodityType type) const;
+  platform::SceneObject* GetCommodityTemplate(CommodityType type) const;
+
+  platform::SceneObject* Content() const { return content.get(); }
+  platform::SceneObject* MoneyTemplate() const { return moneyTemplate.get(); }
+  platform::SceneObject* UiMoneyTemplate() const { return uiMoneyTemplate.get(); }
+  const std::vector<platform::Ref<platform::SceneObject>>& CommodityTemplates() const { return commodityTemplates; }
+  int GoldCoinNum() const { return goldCoinNum; }
+
+ private:
+  void LoadGoldCoinNum();
+  void TickVideoAdsTimer();
+  bool loaded_ = false;
+};
+
+/// Holds the two cameras other objects turn to: the main one (overhead canvases face it) and the showcase camera.
+class CameraManager : public Singleton<CameraManager> {
+ public:
+  platform::Ref<platform::SceneObject> mainCamera;
+  platform::Ref<platform::SceneObject> commodityCounterCamera;
+};

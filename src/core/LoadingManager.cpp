@@ -1,0 +1,46 @@
+#include "core/LoadingManager.h"
+
+#include "platform/Engine.h"
+#include "platform/PublisherSdk.h"
+#include "platform/ui/CanvasScaler.h"
+
+using platform::CanvasScaler;
+
+float AdaptiveMatch(int screenHeight) {
+  return screenHeight <= 1920 ? 0.f : float(screenHeight - 1920) / 1080.f;
+}
+
+void LoadingManager::Awake() { platform::PublisherSdk::Setup(); }
+
+void LoadingManager::OnEnable() {
+  if (started_) return;
+  started_ = true;
+  StartRoutine(LoadLevel("Game"));
+  Adaptive();
+}
+
+void LoadingManager::Adaptive() {
+  platform::SceneObject* bar = progress ? &progress->gameObject() : nullptr;
+  platform::SceneObject* canvas = bar && bar->parent() ? bar->parent()->parent() : nullptr;
+  CanvasScaler* scaler = canvas ? canvas->GetComponent<CanvasScaler>() : nullptr;
+  if (!scaler) return;
+  const int height = engine().screen.height;
+  scaler->referenceResolution = {1080.f, float(height)};
+  scaler->matchWidthOrHeight = AdaptiveMatch(height);
+}
+
+platform::Routine LoadingManager::LoadLevel(std::string sceneName) {
+  co_await platform::WaitForSeconds(0.5);
+  target = std::move(sceneName);
+  operation = engine().scenes.LoadSceneAsync(target);
+  operation->allowSceneActivation = false;
+  while (true) {
+    if (operation->isDone) co_return;
+    if (progress) progress->SetFillAmount(operation->progress);
+    if (operation->progress >= 0.9f) {
+      if (progress) progress->SetFillAmount(1.f);
+      operation->allowSceneActivation = true;
+    }
+    co_await platform::NextFrame();
+  }
+}

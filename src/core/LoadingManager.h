@@ -1,0 +1,34 @@
+#pragma once
+// The only actor of the loading scene: sets up the publisher's services, fits the loading screen to the device
+// and loads the game scene in the background while a bar shows the progress.
+#include <memory>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+#include "platform/SceneManager.h"
+#include "platform/ui/Image.h"
+
+class LoadingManager : public platform::ComponentOf<LoadingManager> {
+ public:
+  /// The bar: a filled image two levels below the loading canvas.
+  platform::Ref<platform::Image> progress;
+
+  void Awake() override;
+  void OnEnable() override;
+
+  /// Reference resolution 1080 × screen height; match 0 up to 1920 pixels high, then (height − 1920) / 1080,
+  /// not clamped.
+  void Adaptive();
+  /// Waits 0.5 s, then loads `target` with activation held back; the bar follows the progress and jumps to full
+  /// when activation is allowed at 0.9.
+  platform::Routine LoadLevel(std::string target);
+
+ private:
+  bool started_ = false;
+  std::string target;
+  std::shared_ptr<platform::AsyncOperation> operation;
+};
+
+/// The match between width and height that the game's canvases use on a screen `screenHeight` pixels high.
+float AdaptiveMatch(int screenHeight);

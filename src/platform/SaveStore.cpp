@@ -1,0 +1,419 @@
+#include "platform/SaveStore.h"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cassert>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <utility>
+
+#include "platform/Log.h"
+
+namespace platform {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kMemoryPath = ":memory:";
+// Another copy of the game may hold the write lock for a moment; the frame cannot wait much longer than this.
+constexpr int kBusyTimeoutMs = 100;
+
+struct DatabaseCloser {
+  void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using DatabaseHandle = std::unique_ptr<sqlite3, DatabaseCloser>;
+using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// One use of a cached statement keyed by ?1; resets it on the way out so no read stays open between calls.
+class StatementUse {
+ public:
+  StatementUse(sqlite3_stmt* statement, std::string_view key) : statement_(statement) {
+    // An empty view may carry a null pointer, which SQLite would bind as NULL instead of "".
+    sqlite3_bind_text(statement_, 1, key.empty() ? "" : key.data(), int(key.size()), SQLITE_STATIC);
+  }
+  ~StatementUse() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+  void BindValue(const std::string& text) {
+    sqlite3_bind_text(statement_, 2, text.data(), int(text.size()), SQLITE_STATIC);
+  }
+  int Step() { return sqlite3_step(statement_); }
+  std::string ColumnText() const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, 0));
+    return text ? std::string(text, std::size_t(sqlite3_column_bytes(statement_, 0))) : std::string();
+  }
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+DatabaseHandle OpenDatabase(const std::string& path, int flags, int& rc) {
+  sqlite3* raw = nullptr;
+  rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  DatabaseHandle db(raw);  // a failed open still hands back a handle to close
+  if (db) sqlite3_extended_result_codes(db.get(), 1);
+  return db;
+}
+
+std::string ErrorOf(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+bool IsDamage(int rc) {
+  const int primary = rc & 0xff;
+  // SQLITE_ERROR here means the kv table is unusable (missing columns, no unique key); the rest are I/O or locks.
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR;
+}
+
+bool CopyDatabase(sqlite3* target, sqlite3* source) {
+  sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
+  if (!backup) return false;
+  sqlite3_backup_step(backup, -1);
+  return sqlite3_backup_finish(backup) == SQLITE_OK;
+}
+
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%') uri += "%25";
+    else if (c == '?') uri += "%3f";
+    else if (c == '#') uri += "%23";
+    else uri += c;
+  }
+  return uri + "?immutable=1";
+}
+
+// Reads a file the store may not write. A read-only folder leaves no room for the "-shm" index, so when no
+// "-wal" holds pending commits the file alone is read as immutable.
+bool CopyReadableRecords(sqlite3* target, const std::string& path) {
+  int rc = SQLITE_OK;
+  DatabaseHandle source = OpenDatabase(path, SQLITE_OPEN_READONLY, rc);
+  if (rc == SQLITE_OK && CopyDatabase(target, source.get())) return true;
+  std::error_code ec;
+  if (fs::exists(path + "-wal", ec) || ec) return false;
+  source = OpenDatabase(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, rc);
+  return rc == SQLITE_OK && CopyDatabase(target, source.get());
+}
+
+std::string UtcStamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+// path + ".corrupt-" + stamp, with a counter when that name is taken (two moves within one second).
+std::string AsideName(const std::string& path) {
+  const std::string base = path + ".corrupt-" + UtcStamp();
+  std::string name = base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(name, ec); ++n) name = base + "-" + std::to_string(n);
+  return name;
+}
+
+bool CreateFolder(const std::string& path, std::string& why) {
+  const fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) return true;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) why = "cannot create folder " + Quoted(folder.string()) + ": " + ec.message();
+  return !ec;
+}
+
+fs::path HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) return user->pw_dir;
+  return ".";
+}
+
+// Each returns why `value` does not decode as the type of `out`, or nullptr after setting `out`.
+template <class T>
+const char* DecodeWholeNumber(const json& value, T& out, const char* outOfRange) {
+  if (!value.is_number_integer()) return "is not a whole number";
+  const bool fits = value.is_number_unsigned() ? std::in_range<T>(value.get<std::uint64_t>())
+                                               : std::in_range<T>(value.get<std::int64_t>());
+  if (!fits) return outOfRange;
+  out = T(value.get<std::int64_t>());
+  return nullptr;
+}
+
+const char* Decode(const json& value, int& out) {
+  return DecodeWholeNumber(value, out, "is out of the 32-bit range");
+}
+
+const char* Decode(const json& value, std::int64_t& out) {
+  return DecodeWholeNumber(value, out, "is out of the 64-bit range");
+}
+
+const char* Decode(const json& value, bool& out) {
+  if (!value.is_boolean()) return "is not true or false";
+  out = value.get<bool>();
+  return nullptr;
+}
+
+const char* Decode(const json& value, double& out) {
+  if (!value.is_number()) return "is not a number";
+  out = value.get<double>();
+  return nullptr;
+}
+
+const char* Decode(const json& value, std::string& out) {
+  if (!value.is_string()) return "is not a text";
+  out = value.get<std::string>();
+  return nullptr;
+}
+
+}  // namespace
+
+// The open database with its cached statements; statements are declared after the handle so they finalise first.
+struct SaveStore::Connection {
+  DatabaseHandle db;
+  StatementHandle select;
+  StatementHandle upsert;
+  StatementHandle erase;
+
+  std::string Error() const { return ErrorOf(db.get()); }
+
+  int Execute(const char* sql) { return sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr); }
+
+  int Prepare(StatementHandle& statement, const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    statement.reset(raw);
+    return rc;
+  }
+
+  int CreateTable() { return Execute("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT NOT NULL)"); }
+
+  int PrepareStatements() {
+    int rc = Prepare(select, "SELECT value FROM kv WHERE key = ?1");
+    if (rc == SQLITE_OK) {
+      rc = Prepare(upsert,
+                   "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    }
+    if (rc == SQLITE_OK) rc = Prepare(erase, "DELETE FROM kv WHERE key = ?1");
+    return rc;
+  }
+
+  int ConfigureFile() {
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    int rc = Execute("PRAGMA journal_mode=WAL");
+    if (rc == SQLITE_OK) rc = Execute("PRAGMA synchronous=NORMAL");
+    if (rc == SQLITE_OK) rc = CreateTable();
+    if (rc == SQLITE_OK) rc = PrepareStatements();
+    return rc;
+  }
+
+  /// An empty in-memory database, or with the records of the file at `copyFrom` when it can be read.
+  static std::unique_ptr<Connection> InMemory(const std::string* copyFrom = nullptr) {
+    auto connection = std::make_unique<Connection>();
+    int rc = SQLITE_OK;
+    connection->db = OpenDatabase(kMemoryPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
+    if (rc == SQLITE_OK && copyFrom && !CopyReadableRecords(connection->db.get(), *copyFrom)) return nullptr;
+    if (rc == SQLITE_OK) rc = connection->CreateTable();
+    if (rc == SQLITE_OK) rc = connection->PrepareStatements();
+    if (rc != SQLITE_OK && copyFrom) return nullptr;
+    assert(rc == SQLITE_OK && "an in-memory database always opens");
+    return connection;
+  }
+};
+
+SaveStore::SaveStore() : SaveStore(std::string(kMemoryPath)) {}
+
+SaveStore::SaveStore(const std::string& path) : path_(path.empty() ? kMemoryPath : path) {
+  if (path_ == kMemoryPath) {
+    connection_ = Connection::InMemory();
+  } else {
+    OpenPath();
+  }
+}
+
+void SaveStore::OpenPath() {
+  std::string why;
+  if (!CreateFolder(path_, why)) return FallBackToMemory(why, false);
+  OpenResult result = OpenFile(why);
+  if (result == OpenResult::Damaged) {
+    const std::string damage = why;
+    if (!MoveAside(damage, why)) return FallBackToMemory(why, false);
+    result = OpenFile(why);
+  }
+  if (result != OpenResult::Ok) return FallBackToMemory(why, result == OpenResult::Unwritable);
+  persistent_ = true;
+}
+
+SaveStore::~SaveStore() = default;
+
+std::string SaveStore::DefaultPath() {
+  const fs::path inData = fs::path("shopkeeper") / "save.db";
+  // Relative values are invalid for XDG variables and are ignored.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) {
+    return (fs::path(xdg) / inData).string();
+  }
+  return (HomeFolder() / ".local" / "share" / inData).string();
+}
+
+SaveStore::OpenResult SaveStore::OpenFile(std::string& why) {
+  auto connection = std::make_unique<Connection>();
+  int rc = SQLITE_OK;
+  connection->db = OpenDatabase(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
+  if (rc == SQLITE_OK && sqlite3_db_readonly(connection->db.get(), "main") == 1) {
+    why = "the file is read-only";
+    return OpenResult::Unwritable;
+  }
+  if (rc == SQLITE_OK) rc = connection->ConfigureFile();
+  if (rc != SQLITE_OK) {
+    why = connection->Error();
+    return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unwritable;
+  }
+  connection_ = std::move(connection);
+  return OpenResult::Ok;
+}
+
+bool SaveStore::MoveAside(const std::string& damage, std::string& why) {
+  const std::string aside = AsideName(path_);
+  std::error_code ec;
+  fs::rename(path_, aside, ec);
+  // The companions go with it: a stale "-wal" beside the fresh file would be replayed into it.
+  for (const char* companion : {"-wal", "-shm"}) {
+    if (!ec && fs::exists(path_ + companion, ec)) fs::rename(path_ + companion, aside + companion, ec);
+  }
+  if (ec) {
+    why = damage + "; cannot move it aside: " + ec.message();
+    return false;
+  }
+  Log::Line("SAVE: " + Quoted(path_) + " is not a usable save file (" + damage + "); moved aside to " +
+            Quoted(aside));
+  return true;
+}
+
+void SaveStore::FallBackToMemory(const std::string& why, bool copyRecords) {
+  fellBack_ = true;
+  if (copyRecords) connection_ = Connection::InMemory(&path_);
+  const bool copied = connection_ != nullptr;
+  if (!copied) connection_ = Connection::InMemory();
+  Log::Line("SAVE: cannot use " + Quoted(path_) + " (" + why + "); this run keeps its saves in memory, starting " +
+            (copied ? "from the records it could read" : "from defaults"));
+}
+
+std::optional<std::string> SaveStore::ReadText(std::string_view key) {
+  StatementUse use(connection_->select.get(), key);
+  const int rc = use.Step();
+  if (rc == SQLITE_ROW) return use.ColumnText();
+  if (rc != SQLITE_DONE) {
+    Log::Line("SAVE: cannot read record " + Quoted(key) + " (" + connection_->Error() + "); using the default");
+  }
+  return std::nullopt;
+}
+
+bool SaveStore::WriteText(std::string_view key, const std::string& text) {
+  StatementUse use(connection_->upsert.get(), key);
+  use.BindValue(text);
+  if (use.Step() != SQLITE_DONE) {
+    ReportWriteFailure("save", key);
+    return false;
+  }
+  if (writeFailing_) {
+    writeFailing_ = false;
+    Log::Line("SAVE: saving to " + Quoted(path_) + " works again");
+  }
+  return !fellBack_;
+}
+
+void SaveStore::ReportWriteFailure(std::string_view action, std::string_view key) {
+  if (writeFailing_) return;
+  writeFailing_ = true;
+  Log::Line("SAVE: cannot " + std::string(action) + " record " + Quoted(key) + " in " + Quoted(path_) + " (" +
+            connection_->Error() + "); further failures are not logged until a save succeeds");
+}
+
+void SaveStore::ReportBadRecord(std::string_view key, std::string_view why) {
+  Log::Line("SAVE: record " + Quoted(key) + " " + std::string(why) + "; using the default");
+}
+
+std::optional<json> SaveStore::LoadJson(std::string_view key) {
+  const auto text = ReadText(key);
+  if (!text) return std::nullopt;
+  json value = json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (value.is_discarded()) {
+    ReportBadRecord(key, "is not valid JSON");
+    return std::nullopt;
+  }
+  return value;
+}
+
+template <class T>
+T SaveStore::LoadAs(std::string_view key, T def) {
+  const auto value = LoadJson(key);
+  if (!value) return def;
+  T decoded{};
+  if (const char* why = Decode(*value, decoded)) {
+    ReportBadRecord(key, why);
+    return def;
+  }
+  return decoded;
+}
+
+int SaveStore::LoadInt(std::string_view key, int def) { return LoadAs(key, def); }
+bool SaveStore::LoadBool(std::string_view key, bool def) { return LoadAs(key, def); }
+std::int64_t SaveStore::LoadInt64(std::string_view key, std::int64_t def) { return LoadAs(key, def); }
+double SaveStore::LoadDouble(std::string_view key, double def) { return LoadAs(key, def); }
+std::string SaveStore::LoadString(std::string_view key, const std::string& def) { return LoadAs(key, def); }
+
+json SaveStore::LoadRecord(std::string_view key, const json& def) { return LoadJson(key).value_or(def); }
+
+// Whole numbers and booleans are written by hand: they are the hot path (every change of the gold balance).
+bool SaveStore::SaveInt(std::string_view key, int value) { return WriteText(key, std::to_string(value)); }
+bool SaveStore::SaveInt64(std::string_view key, std::int64_t value) { return WriteText(key, std::to_string(value)); }
+bool SaveStore::SaveBool(std::string_view key, bool value) { return WriteText(key, value ? "true" : "false"); }
+
+bool SaveStore::SaveDouble(std::string_view key, double value) {
+  if (!std::isfinite(value)) {
+    Log::Line("SAVE: cannot save record " + Quoted(key) + " (not a finite number)");
+    return false;
+  }
+  return SaveRecord(key, json(value));
+}
+
+bool SaveStore::SaveString(std::string_view key, const std::string& value) { return SaveRecord(key, json(value)); }
+
+bool SaveStore::SaveRecord(std::string_view key, const json& value) {
+  std::string text;
+  try {
+    text = value.dump();
+  } catch (const json::exception& e) {  // text that is not valid UTF-8
+    Log::Line("SAVE: cannot save record " + Quoted(key) + " (" + e.what() + ")");
+    return false;
+  }
+  return WriteText(key, text);
+}
+
+bool SaveStore::Has(std::string_view key) { return ReadText(key).has_value(); }
+
+bool SaveStore::Delete(std::string_view key) {
+  StatementUse use(connection_->erase.get(), key);
+  if (use.Step() != SQLITE_DONE) {
+    ReportWriteFailure("delete", key);
+    return false;
+  }
+  return !fellBack_;
+}
+
+}  // namespace platform

@@ -1,0 +1,102 @@
+#pragma once
+// The save store: the player's settings and progress as key-value records in one SQLite file.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace platform {
+
+/// A key-value store of JSON records in one SQLite file (table `kv(key, value)`, WAL journal, synchronous=NORMAL).
+///
+/// Every Save is its own transaction: once it returns true the record survives the process being killed, and a
+/// power loss can at most roll back the latest saves. The file keeps its "-wal" and "-shm" companions beside it.
+///
+/// Nothing here throws and nothing stops the game:
+/// - a record that does not decode as the asked type gives the default, logs one line naming the key, and stays in
+///   the file until it is overwritten;
+/// - a file that is not a usable database is moved aside (its name + ".corrupt-" + a UTC time stamp, with its
+///   companions) and a fresh store starts from defaults;
+/// - a file or folder that cannot be written gives an in-memory store holding a copy of whatever records could be
+///   read, so this run plays on but keeps nothing;
+/// - a save that fails (disk full, locked, read-only) returns false and is logged.
+/// Log lines start with "SAVE: ". Use the store from the game's thread only.
+class SaveStore {
+ public:
+  /// An in-memory store: saves succeed and last as long as the store.
+  SaveStore();
+  /// Opens or creates the store at `path`, creating its folders. An empty path or ":memory:" opens in memory.
+  explicit SaveStore(const std::string& path);
+  ~SaveStore();
+  SaveStore(const SaveStore&) = delete;
+  SaveStore& operator=(const SaveStore&) = delete;
+
+  /// "$XDG_DATA_HOME/shopkeeper/save.db", else "~/.local/share/shopkeeper/save.db" (folders not created here).
+  static std::string DefaultPath();
+
+  /// The path asked for (":memory:" for an in-memory store).
+  const std::string& path() const { return path_; }
+  /// True when saves reach the file at path(); false in memory, asked for or fallen back to.
+  bool persistent() const { return persistent_; }
+
+  // Loads return `def` when the key is absent or its record does not decode as the type asked for.
+  // Saves return true once the record is committed (to the file, or to a store opened in memory on purpose).
+
+  /// A whole number in the 32-bit range.
+  int LoadInt(std::string_view key, int def);
+  bool SaveInt(std::string_view key, int value);
+
+  bool LoadBool(std::string_view key, bool def);
+  bool SaveBool(std::string_view key, bool value);
+
+  std::int64_t LoadInt64(std::string_view key, std::int64_t def);
+  bool SaveInt64(std::string_view key, std::int64_t value);
+
+  /// Any JSON number. Non-finite values are refused by SaveDouble (returns false).
+  double LoadDouble(std::string_view key, double def);
+  bool SaveDouble(std::string_view key, double value);
+
+  std::string LoadString(std::string_view key, const std::string& def);
+  /// Refuses (returns false) text that is not valid UTF-8.
+  bool SaveString(std::string_view key, const std::string& value);
+
+  /// A whole record, as its owner encodes it; any JSON value decodes.
+  nlohmann::json LoadRecord(std::string_view key, const nlohmann::json& def);
+  bool SaveRecord(std::string_view key, const nlohmann::json& value);
+
+  /// The decoded record, or nullopt when absent or not valid JSON (the latter logged). For owners that validate
+  /// further and then call ReportBadRecord.
+  std::optional<nlohmann::json> LoadJson(std::string_view key);
+  /// Logs `SAVE: record "<key>" <why>; using the default` (`why` reads on from the key: "is not a known kind").
+  void ReportBadRecord(std::string_view key, std::string_view why);
+
+  /// True when a record is stored under `key`, decodable or not.
+  bool Has(std::string_view key);
+  /// Removes the record; true when none is left under `key` (also when there was none).
+  bool Delete(std::string_view key);
+
+ private:
+  struct Connection;
+  enum class OpenResult { Ok, Damaged, Unwritable };
+
+  void OpenPath();
+  OpenResult OpenFile(std::string& why);
+  bool MoveAside(const std::string& damage, std::string& why);
+  void FallBackToMemory(const std::string& why, bool copyRecords);
+  std::optional<std::string> ReadText(std::string_view key);
+  bool WriteText(std::string_view key, const std::string& text);
+  void ReportWriteFailure(std::string_view action, std::string_view key);
+  template <class T>
+  T LoadAs(std::string_view key, T def);
+
+  std::string path_;
+  bool persistent_ = false;
+  bool fellBack_ = false;        // in memory because the file could not be used
+  bool writeFailing_ = false;    // repeats of a write failure stay out of the log until a save succeeds
+  std::unique_ptr<Connection> connection_;
+};
+
+}  // namespace platform

@@ -1,0 +1,231 @@
+#include "platform/audio/ClipSynth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/audio/AudioClip.h"
+
+namespace platform {
+
+namespace {
+
+constexpr double kRate = AudioClip::kSampleRate;
+constexpr double kTwoPi = 6.283185307179586;
+
+double MidiToHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
+/// Amplitude of a note over its life: linear attack, exponential decay, and a linear fade to silence at its end
+/// so that no note stops with a click.
+struct Envelope {
+  double attack = 0.005;   ///< seconds to full level
+  double decay = 0.3;      ///< time constant of the fall after the attack, seconds
+  double release = 0.05;   ///< seconds of fade before the note's end
+
+  double At(double t, double duration) const {
+    double level = t < attack ? t / attack : std::exp(-(t - attack) / decay);
+    const double left = duration - t;
+    if (left < release) level *= std::max(0.0, left / release);
+    return level;
+  }
+};
+
+/// Relative strengths of the first harmonics (index 0 is the fundamental).
+using Harmonics = std::span<const double>;
+constexpr std::array<double, 1> kPure = {1.0};
+constexpr std::array<double, 3> kPluck = {1.0, 0.35, 0.12};
+constexpr std::array<double, 5> kBell = {1.0, 0.0, 0.2, 0.0, 0.08};
+constexpr std::array<double, 5> kHollow = {1.0, 0.0, 0.3, 0.0, 0.15};  // odd partials: a soft square
+constexpr std::array<double, 2> kWarm = {1.0, 0.25};
+
+/// A float mix of one clip. Notes that run past the end wrap around to the start when the clip is a loop (so the
+/// loop has no seam) and are cut otherwise.
+class Mix {
+ public:
+  Mix(int sampleCount, bool loop) : data_(size_t(sampleCount), 0.f), loop_(loop) {}
+
+  /// A tone gliding linearly from `fromHz` to `toHz`; times in seconds.
+  void Sweep(double start, double duration, double fromHz, double toHz, double gain, const Envelope& env,
+             Harmonics harmonics) {
+    const long first = std::lround(start * kRate);
+    const long count = std::lround(duration * kRate);
+    double phase = 0.0;
+    for (long i = 0; i < count; ++i) {
+      const double t = double(i) / kRate;
+      phase += kTwoPi * (fromHz + (toHz - fromHz) * t / duration) / kRate;
+      double v = 0.0;
+      for (size_t h = 0; h < harmonics.size(); ++h)
+        if (harmonics[h] != 0.0) v += harmonics[h] * std::sin(double(h + 1) * phase);
+      Put(first + i, float(gain * env.At(t, duration) * v));
+    }
+  }
+  void Note(double start, double duration, double hz, double gain, const Envelope& env, Harmonics harmonics) {
+    Sweep(start, duration, hz, hz, gain, env, harmonics);
+  }
+  /// A burst of white noise with an exponential fall (the transient of a tick or click).
+  void Noise(double start, double duration, double gain, double decay) {
+    const long first = std::lround(start * kRate);
+    const long count = std::lround(duration * kRate);
+    std::uint32_t state = 0x9E3779B9u;  // fixed: every run makes the same sound
+    for (long i = 0; i < count; ++i) {
+      state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+      const double white = double(state) / 2147483648.0 - 1.0;
+      Put(first + i, float(gain * std::exp(-double(i) / kRate / decay) * white));
+    }
+  }
+  /// Adds another mix starting at `offset` samples.
+  void Add(const Mix& other, long offset) {
+    for (size_t i = 0; i < other.data_.size(); ++i) Put(offset + long(i), other.data_[i]);
+  }
+
+  /// 16-bit samples, scaled so that the loudest one reaches `peak` of full scale.
+  std::vector<std::int16_t> ToPcm(double peak) const {
+    float loudest = 0.f;
+    for (float v : data_) loudest = std::max(loudest, std::abs(v));
+    const double scale = loudest > 0.f ? peak * 32767.0 / loudest : 0.0;
+    std::vector<std::int16_t> out(data_.size());
+    for (size_t i = 0; i < data_.size(); ++i)
+      out[i] = std::int16_t(std::clamp(std::lround(data_[i] * scale), -32767L, 32767L));
+    return out;
+  }
+
+ private:
+  void Put(long index, float value) {
+    const long size = long(data_.size());
+    if (index >= size) {
+      if (!loop_) return;
+      index %= size;
+    }
+    data_[size_t(index)] += value;
+  }
+
+  std::vector<float> data_;
+  bool loop_;
+};
+
+long Samples(double seconds) { return std::lround(seconds * kRate); }
+
+// --- Background music -----------------------------------------------------------------------------------------
+// C – Am – F – G at 100 beats a minute, one chord a bar: a plucked arpeggio in eighths over a soft pad and a bass
+// on the half notes; every second pass a bell melody joins. Four passes of four bars make 38.4 s.
+
+constexpr double kBeat = 0.6;
+constexpr double kBar = 4 * kBeat;
+constexpr int kBarsPerPass = 4;
+constexpr int kPasses = 4;
+constexpr double kMusicSeconds = kBar * kBarsPerPass * kPasses;
+
+constexpr std::array<std::array<int, 4>, kBarsPerPass> kChords = {{
+    {60, 64, 67, 72}, {57, 60, 64, 69}, {57, 60, 65, 69}, {55, 59, 62, 67}}};
+constexpr std::array<int, kBarsPerPass> kBass = {48, 45, 41, 43};
+constexpr std::array<int, 8> kArpeggio = {0, 1, 2, 3, 2, 1, 2, 1};
+constexpr std::array<std::array<int, 4>, kBarsPerPass> kMelody = {{
+    {76, 74, 72, 67}, {72, 71, 69, 64}, {69, 72, 77, 76}, {74, 71, 67, 74}}};
+
+void AddArpeggioBar(Mix& mix, double barStart, const std::array<int, 4>& chord) {
+  const Envelope pluck{0.004, 0.35, 0.08};
+  for (size_t i = 0; i < kArpeggio.size(); ++i)
+    mix.Note(barStart + double(i) * kBeat / 2, 1.2, MidiToHz(chord[size_t(kArpeggio[i])]), 0.22, pluck, kPluck);
+}
+
+void AddPadBar(Mix& mix, double barStart, const std::array<int, 4>& chord) {
+  const Envelope pad{0.35, 3.0, 0.5};
+  for (int tone = 0; tone < 3; ++tone) {
+    const double hz = MidiToHz(chord[size_t(tone)]);
+    mix.Note(barStart, kBar + 0.4, hz * 0.9975, 0.05, pad, kPure);  // two detuned voices: a slow chorus
+    mix.Note(barStart, kBar + 0.4, hz * 1.0025, 0.05, pad, kPure);
+  }
+}
+
+void AddBassBar(Mix& mix, double barStart, int root) {
+  const Envelope bass{0.01, 0.6, 0.1};
+  mix.Note(barStart, 1.2, MidiToHz(root), 0.3, bass, kWarm);
+  mix.Note(barStart + 2 * kBeat, 1.2, MidiToHz(root), 0.3, bass, kWarm);
+}
+
+void AddMelodyPass(Mix& mix, double passStart) {
+  const Envelope bell{0.003, 0.5, 0.1};
+  for (int bar = 0; bar < kBarsPerPass; ++bar)
+    for (int beat = 0; beat < 4; ++beat)
+      mix.Note(passStart + bar * kBar + beat * kBeat, 1.0, MidiToHz(kMelody[size_t(bar)][size_t(beat)]), 0.16, bell,
+               kBell);
+}
+
+std::vector<std::int16_t> RenderMusic(int sampleCount) {
+  // One pass is rendered as a loop of its own, so the tails of its last bar ring into its first.
+  Mix pass(int(Samples(kBar * kBarsPerPass)), true);
+  for (int bar = 0; bar < kBarsPerPass; ++bar) {
+    AddArpeggioBar(pass, bar * kBar, kChords[size_t(bar)]);
+    AddPadBar(pass, bar * kBar, kChords[size_t(bar)]);
+    AddBassBar(pass, bar * kBar, kBass[size_t(bar)]);
+  }
+  Mix song(sampleCount, true);
+  for (int p = 0; p < kPasses; ++p) {
+    song.Add(pass, Samples(p * kBar * kBarsPerPass));
+    if (p % 2 == 1) AddMelodyPass(song, p * kBar * kBarsPerPass);
+  }
+  return song.ToPcm(0.6);
+}
+
+// --- Effects --------------------------------------------------------------------------------------------------
+
+std::vector<std::int16_t> RenderGetMoney(int sampleCount) {  // the classic two-note coin
+  Mix mix(sampleCount, false);
+  mix.Note(0.0, 0.08, MidiToHz(83), 0.5, Envelope{0.002, 1.0, 0.01}, kHollow);
+  mix.Note(0.07, 0.33, MidiToHz(88), 0.5, Envelope{0.002, 0.12, 0.05}, kHollow);
+  return mix.ToPcm(0.8);
+}
+
+std::vector<std::int16_t> RenderUseMoney(int sampleCount) {  // a short bright tick per payment
+  Mix mix(sampleCount, false);
+  mix.Note(0.0, 0.09, MidiToHz(91), 0.6, Envelope{0.001, 0.018, 0.02}, kWarm);
+  mix.Noise(0.0, 0.01, 0.15, 0.003);
+  return mix.ToPcm(0.7);
+}
+
+std::vector<std::int16_t> RenderGive(int sampleCount) {  // a rising whoosh ending in a small chime
+  Mix mix(sampleCount, false);
+  mix.Sweep(0.0, 0.22, 520.0, 1040.0, 0.5, Envelope{0.01, 0.12, 0.04}, kWarm);
+  mix.Note(0.12, 0.18, MidiToHz(88), 0.25, Envelope{0.002, 0.08, 0.04}, kBell);
+  return mix.ToPcm(0.75);
+}
+
+std::vector<std::int16_t> RenderPickUp(int sampleCount) {  // a quick upward blip
+  Mix mix(sampleCount, false);
+  mix.Sweep(0.0, 0.16, 330.0, 660.0, 0.55, Envelope{0.004, 0.07, 0.03}, std::array<double, 3>{1.0, 0.0, 0.11});
+  return mix.ToPcm(0.75);
+}
+
+std::vector<std::int16_t> RenderClick(int sampleCount) {
+  Mix mix(sampleCount, false);
+  mix.Note(0.0, 0.06, 1200.0, 0.5, Envelope{0.001, 0.01, 0.01}, kPure);
+  mix.Noise(0.0, 0.008, 0.3, 0.002);
+  return mix.ToPcm(0.7);
+}
+
+std::vector<std::int16_t> RenderUnlock(int sampleCount) {  // a rising arpeggio into a held major chord
+  Mix mix(sampleCount, false);
+  constexpr std::array<int, 4> kFanfare = {72, 76, 79, 84};
+  for (size_t i = 0; i < kFanfare.size(); ++i)
+    mix.Note(0.09 * double(i), 0.4, MidiToHz(kFanfare[i]), 0.35, Envelope{0.003, 0.15, 0.05}, kBell);
+  for (int note : kFanfare) mix.Note(0.36, 0.94, MidiToHz(note), 0.22, Envelope{0.01, 0.45, 0.2}, kBell);
+  return mix.ToPcm(0.8);
+}
+
+constexpr ClipRecipe kRecipes[] = {
+    {"BackgroundMusic", kMusicSeconds, &RenderMusic},
+    {"GetMoney", 0.40, &RenderGetMoney},
+    {"UseMoney", 0.09, &RenderUseMoney},
+    {"Give", 0.30, &RenderGive},
+    {"PickUp", 0.16, &RenderPickUp},
+    {"Click", 0.06, &RenderClick},
+    {"Unlock", 1.30, &RenderUnlock},
+};
+
+}  // namespace
+
+int ClipRecipe::sampleCount() const { return int(Samples(seconds)); }
+
+std::span<const ClipRecipe> GameClipRecipes() { return kRecipes; }
+
+}  // namespace platform

@@ -1,0 +1,480 @@
+#include "platform/nav/Navigation.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <iomanip>
+#include <sstream>
+
+#include "platform/ContentError.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavVolumes.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kArrivalTolerance = 0.05f;      // m; the least arrival distance
+constexpr float kDestinationTolerance = 0.5f;   // m a destination or warp point may lie off the mesh, horizontally
+constexpr float kPlacementTolerance = 1.f;      // m an agent's object may stand off the mesh
+constexpr float kTouchSlack = 0.1f;             // m of gap that still counts as touching another agent
+constexpr float kReleaseSlack = 0.2f;           // m of gap at which an agent waiting for others walks on
+constexpr float kMovedFromOutside = 1e-3f;      // m the object may differ from what we wrote before it counts as moved
+constexpr float kMaxStep = 1.f / 30.f;          // s; longer frames move in several crowd steps
+constexpr float kTurnMinSpeed = 0.1f;           // m/s; slower agents keep their facing
+constexpr float kCrowdMaxAgentRadius = 0.6f;    // m; sizes the crowd's proximity grid
+constexpr int kQueryNodes = 2048;
+
+Vec3 ToVec3(const float* v) { return {v[0], v[1], v[2]}; }
+Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
+Vec2 Flat(const float* v) { return {v[0], v[2]}; }
+
+std::string Text(Vec3 v) {
+  std::ostringstream out;
+  out << std::fixed << std::setprecision(2) << '(' << v.x << ", " << v.y << ", " << v.z << ')';
+  return out.str();
+}
+
+std::string Name(const NavAgent& agent) { return agent.gameObject().Path(); }
+
+void Zero(float* v) { dtVset(v, 0.f, 0.f, 0.f); }
+
+// Drops `item` and every entry whose target is gone.
+template <class T>
+void Erase(std::vector<Ref<T>>& list, const T* item) {
+  std::erase_if(list, [item](const Ref<T>& entry) { return !entry || entry.get() == item; });
+}
+
+}  // namespace
+
+void Navigation::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+void Navigation::CrowdDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+
+Navigation::Navigation(Engine& engine) : engine_(engine) {}
+
+Navigation::~Navigation() {
+  DropMesh();
+  for (NavAgent* agent : agents_) agent->nav_ = nullptr;
+}
+
+// --- Mesh -------------------------------------------------------------------------------------------------------
+
+bool Navigation::Rebuild() {
+  dirty_ = false;
+  missingReported_ = false;
+  DropMesh();
+  std::erase_if(floors_, [](const Ref<NavFloor>& f) { return !f; });
+  std::erase_if(obstacles_, [](const Ref<NavObstacle>& o) { return !o; });
+  if (floors_.empty()) {
+    ReportMissingMesh();
+    return false;
+  }
+  NavBakeInput input{sceneName_, {}, {}};
+  for (auto& floor : floors_) input.floors.push_back(floor->WorldCorners());
+  for (auto& obstacle : obstacles_) input.obstacles.push_back(obstacle->WorldCorners());
+  try {
+    mesh_ = BakeNavMesh(input, settings);
+  } catch (const ContentError& e) {
+    Log::Line(e.what());
+    missingReported_ = true;
+    return false;
+  }
+  query_.reset(dtAllocNavMeshQuery());
+  const bool ready = query_ && dtStatusSucceed(query_->init(mesh_.get(), kQueryNodes));
+  assert(ready && "NAV: out of memory for the mesh query");
+  (void)ready;
+  CreateCrowd();
+  return true;
+}
+
+void Navigation::BakeIfDirty() {
+  if (dirty_) Rebuild();
+}
+
+void Navigation::ReportMissingMesh() {
+  if (missingReported_ || agents_.empty()) return;
+  missingReported_ = true;
+  Log::Line("NAV: scene \"" + sceneName_ + "\" has navigation agents but no NavFloor to walk on");
+}
+
+void Navigation::DropMesh() {
+  for (NavAgent* agent : agents_) {
+    agent->crowdIndex_ = -1;
+    agent->stopApplied_ = false;
+  }
+  slots_.clear();
+  crowd_.reset();
+  query_.reset();
+  mesh_.reset();
+}
+
+std::optional<Vec3> Navigation::NearestPoint(Vec3 point, float tolerance) const {
+  if (!query_) return std::nullopt;
+  const float halfExtents[3] = {tolerance, settings.agentHeight, tolerance};
+  const dtQueryFilter filter;
+  dtPolyRef ref = 0;
+  Vec3 nearest = point;
+  if (dtStatusFailed(query_->findNearestPoly(&point.x, halfExtents, &filter, &ref, &nearest.x)) || !ref)
+    return std::nullopt;
+  if (glm::length(Flat(nearest) - Flat(point)) > tolerance) return std::nullopt;
+  return nearest;
+}
+
+// --- Crowd ------------------------------------------------------------------------------------------------------
+
+void Navigation::CreateCrowd() {
+  for (NavAgent* agent : agents_) agent->crowdIndex_ = -1;
+  while (crowdCapacity_ < int(agents_.size())) crowdCapacity_ *= 2;
+  slots_.assign(size_t(crowdCapacity_), nullptr);
+  crowd_.reset(dtAllocCrowd());
+  const bool ready = crowd_ && crowd_->init(crowdCapacity_, kCrowdMaxAgentRadius, mesh_.get());
+  assert(ready && "NAV: out of memory for the crowd");
+  (void)ready;
+  // The "good" avoidance of Recast's demo: smooth enough for people, cheap enough for a full store.
+  dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+  avoidance.velBias = 0.5f;
+  avoidance.adaptiveDivs = 7;
+  avoidance.adaptiveRings = 2;
+  avoidance.adaptiveDepth = 3;
+  crowd_->setObstacleAvoidanceParams(0, &avoidance);
+  for (NavAgent* agent : agents_) Place(*agent, agent->transform().position());
+}
+
+void Navigation::Place(NavAgent& agent, Vec3 worldPoint) {
+  agent.crowdIndex_ = -1;
+  agent.stopApplied_ = false;
+  agent.lastPosition_ = worldPoint;
+  if (!crowd_) return;
+  const std::optional<Vec3> spot = NearestPoint(worldPoint, kPlacementTolerance);
+  if (!spot) {
+    if (!agent.offMeshReported_)
+      Log::Line("NAV: " + Name(agent) + " stands off the navigation mesh at " + Text(worldPoint));
+    agent.offMeshReported_ = true;
+    return;
+  }
+  dtCrowdAgentParams params;
+  std::memset(&params, 0, sizeof params);
+  params.radius = agent.radius;
+  params.height = settings.agentHeight;
+  params.maxAcceleration = agent.acceleration;
+  params.maxSpeed = agent.speed;
+  params.collisionQueryRange = agent.radius * 12.f;
+  params.pathOptimizationRange = agent.radius * 30.f;
+  // No separation: it would push an agent off a goal that lies next to a standing neighbour.
+  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                       DT_CROWD_OBSTACLE_AVOIDANCE;
+  agent.crowdIndex_ = crowd_->addAgent(&spot->x, &params);
+  assert(agent.crowdIndex_ >= 0 && "NAV: the crowd is sized for every registered agent");
+  slots_[size_t(agent.crowdIndex_)] = &agent;
+  agent.offMeshReported_ = false;
+  agent.transform().SetPosition(*spot);
+  agent.lastPosition_ = agent.transform().position();
+  agent.requestPending_ = agent.hasPath_ && !agent.arrived_;
+}
+
+void Navigation::Unplace(NavAgent& agent) {
+  if (crowd_ && agent.crowdIndex_ >= 0) {
+    crowd_->removeAgent(agent.crowdIndex_);
+    slots_[size_t(agent.crowdIndex_)] = nullptr;
+  }
+  agent.crowdIndex_ = -1;
+}
+
+const dtCrowdAgent* Navigation::CrowdAgent(const NavAgent& agent) const {
+  return crowd_ && agent.crowdIndex_ >= 0 ? crowd_->getAgent(agent.crowdIndex_) : nullptr;
+}
+
+dtCrowdAgent* Navigation::EditableCrowdAgent(const NavAgent& agent) {
+  return crowd_ && agent.crowdIndex_ >= 0 ? crowd_->getEditableAgent(agent.crowdIndex_) : nullptr;
+}
+
+Vec3 Navigation::AgentPosition(const NavAgent& agent) const {
+  const dtCrowdAgent* ag = CrowdAgent(agent);
+  return ag ? ToVec3(ag->npos) : agent.transform().position();
+}
+
+// --- Registration -----------------------------------------------------------------------------------------------
+
+void Navigation::AddFloor(NavFloor& floor) {
+  floors_.emplace_back(&floor);
+  dirty_ = true;
+}
+
+void Navigation::RemoveFloor(NavFloor& floor) {
+  Erase(floors_, &floor);
+  dirty_ = true;
+}
+
+void Navigation::AddObstacle(NavObstacle& obstacle) {
+  obstacles_.emplace_back(&obstacle);
+  dirty_ = true;
+}
+
+void Navigation::RemoveObstacle(NavObstacle& obstacle) {
+  Erase(obstacles_, &obstacle);
+  dirty_ = true;
+}
+
+void Navigation::AddAgent(NavAgent& agent) {
+  assert(!agent.nav_ && "agent registered twice");
+  agent.nav_ = this;
+  agent.hasPath_ = agent.arrived_ = agent.waitingForOthers_ = agent.requestPending_ = false;
+  agent.stopApplied_ = false;
+  agents_.push_back(&agent);
+  if (!crowd_) return;
+  if (int(agents_.size()) > crowdCapacity_)
+    CreateCrowd();
+  else
+    Place(agent, agent.transform().position());
+}
+
+void Navigation::RemoveAgent(NavAgent& agent) {
+  Unplace(agent);
+  std::erase(agents_, &agent);
+  agent.nav_ = nullptr;
+}
+
+// --- Agent requests ---------------------------------------------------------------------------------------------
+
+std::optional<Vec3> Navigation::SnapToMesh(const NavAgent& agent, Vec3 worldPoint, const char* what) {
+  BakeIfDirty();
+  if (!mesh_) {
+    Log::Line("NAV: " + Name(agent) + " cannot " + what + " " + Text(worldPoint) + ": the scene has no navigation mesh");
+    return std::nullopt;
+  }
+  std::optional<Vec3> spot = NearestPoint(worldPoint, kDestinationTolerance);
+  if (!spot) Log::Line("NAV: " + Name(agent) + " cannot " + what + " " + Text(worldPoint) + ": it is off the navigation mesh");
+  return spot;
+}
+
+bool Navigation::SetDestination(NavAgent& agent, Vec3 worldPoint) {
+  const std::optional<Vec3> goal = SnapToMesh(agent, worldPoint, "walk to");
+  if (!goal) return false;
+  SyncWithObject(agent);
+  if (agent.crowdIndex_ < 0) {
+    Log::Line("NAV: " + Name(agent) + " cannot walk to " + Text(worldPoint) + ": it stands off the navigation mesh");
+    return false;
+  }
+  agent.destination_ = *goal;
+  agent.hasPath_ = agent.requestPending_ = true;
+  agent.arrived_ = agent.waitingForOthers_ = agent.unreachableReported_ = false;
+  HandOverRequest(agent);
+  return true;
+}
+
+bool Navigation::Warp(NavAgent& agent, Vec3 worldPoint) {
+  const std::optional<Vec3> spot = SnapToMesh(agent, worldPoint, "warp to");
+  if (!spot) return false;
+  ResetPath(agent);
+  Unplace(agent);
+  Place(agent, *spot);
+  return agent.crowdIndex_ >= 0;
+}
+
+void Navigation::ResetPath(NavAgent& agent) {
+  agent.hasPath_ = agent.arrived_ = agent.waitingForOthers_ = agent.requestPending_ = false;
+  HoldStill(agent);
+}
+
+Vec3 Navigation::Velocity(const NavAgent& agent) const {
+  const dtCrowdAgent* ag = CrowdAgent(agent);
+  return ag && !Standing(agent) ? ToVec3(ag->vel) : Vec3{0.f};
+}
+
+bool Navigation::PathPending(const NavAgent& agent) const {
+  if (agent.requestPending_) return agent.hasPath_;
+  const dtCrowdAgent* ag = CrowdAgent(agent);
+  return ag && (ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+                ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+                ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH);
+}
+
+float Navigation::RemainingDistance(const NavAgent& agent) const {
+  if (!agent.hasPath_) return 0.f;
+  const dtCrowdAgent* ag = CrowdAgent(agent);
+  if (!ag || agent.arrived_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID)
+    return glm::length(Flat(agent.destination_) - Flat(AgentPosition(agent)));
+  return PathRemaining(*ag);
+}
+
+float Navigation::PathRemaining(const dtCrowdAgent& ag) {
+  Vec2 at = Flat(ag.npos);
+  float distance = 0.f;
+  for (int i = 0; i < ag.ncorners; ++i) {
+    const Vec2 corner = Flat(&ag.cornerVerts[i * 3]);
+    distance += glm::length(corner - at);
+    at = corner;
+  }
+  const bool endSeen = ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END);
+  if (!endSeen) distance += glm::length(Flat(ag.corridor.getTarget()) - at);
+  return distance;
+}
+
+// --- Frame ------------------------------------------------------------------------------------------------------
+
+void Navigation::OnSceneActivated(Scene& scene) {
+  sceneName_ = scene.name();
+  Rebuild();
+}
+
+void Navigation::OnSceneUnloading(Scene&) {
+  DropMesh();
+  dirty_ = false;
+}
+
+void Navigation::OnMove() {
+  const size_t floorCount = floors_.size(), obstacleCount = obstacles_.size();
+  std::erase_if(floors_, [](const Ref<NavFloor>& f) { return !f; });
+  std::erase_if(obstacles_, [](const Ref<NavObstacle>& o) { return !o; });
+  if (floors_.size() != floorCount || obstacles_.size() != obstacleCount) dirty_ = true;
+  BakeIfDirty();
+  if (!mesh_) {
+    ReportMissingMesh();
+    return;
+  }
+  for (NavAgent* agent : agents_) SyncWithObject(*agent);
+  const float dt = engine_.time.deltaTime;
+  if (dt <= 0.f) return;
+  for (float left = dt; left > 1e-6f; left -= kMaxStep) StepCrowd(std::min(left, kMaxStep));
+  for (NavAgent* agent : agents_)
+    if (agent->crowdIndex_ >= 0) WriteBack(*agent, dt);
+}
+
+void Navigation::SyncWithObject(NavAgent& agent) {
+  if (!crowd_) return;
+  const Vec3 now = agent.transform().position();
+  if (glm::length(now - agent.lastPosition_) > kMovedFromOutside) {
+    Unplace(agent);
+    Place(agent, now);
+  }
+  if (agent.crowdIndex_ < 0) return;
+  if (agent.stopped_) {
+    if (!agent.stopApplied_) HoldStill(agent);
+    agent.stopApplied_ = true;
+    return;
+  }
+  if (agent.stopApplied_) {
+    agent.stopApplied_ = false;
+    agent.requestPending_ = agent.hasPath_ && !agent.arrived_;
+  }
+  HandOverRequest(agent);
+}
+
+void Navigation::HandOverRequest(NavAgent& agent) {
+  if (!agent.requestPending_ || agent.stopped_ || agent.crowdIndex_ < 0) return;
+  agent.requestPending_ = false;
+  const float halfExtents[3] = {kDestinationTolerance, settings.agentHeight, kDestinationTolerance};
+  const dtQueryFilter filter;
+  dtPolyRef ref = 0;
+  Vec3 goal = agent.destination_;
+  query_->findNearestPoly(&agent.destination_.x, halfExtents, &filter, &ref, &goal.x);
+  if (!ref) {  // a bake took the destination away
+    Log::Line("NAV: " + Name(agent) + " lost its destination " + Text(agent.destination_) +
+              ": it is no longer on the navigation mesh");
+    ResetPath(agent);
+    return;
+  }
+  agent.destination_ = goal;
+  crowd_->requestMoveTarget(agent.crowdIndex_, ref, &goal.x);
+}
+
+void Navigation::StepCrowd(float dt) {
+  crowd_->update(dt, nullptr);
+  for (NavAgent* agent : agents_)
+    if (agent->crowdIndex_ >= 0) UpdateArrival(*agent);
+}
+
+void Navigation::WriteBack(NavAgent& agent, float dt) {
+  const dtCrowdAgent* ag = CrowdAgent(agent);
+  agent.transform().SetPosition(ToVec3(ag->npos));
+  agent.lastPosition_ = agent.transform().position();
+  Vec3 heading = Velocity(agent);
+  heading.y = 0.f;
+  if (glm::length(heading) < kTurnMinSpeed) return;
+  const Quat current = agent.transform().rotation();
+  const Quat target = LookRotation(glm::normalize(heading));
+  const float angle = 2.f * std::acos(std::min(1.f, std::abs(glm::dot(current, target))));
+  const float step = glm::radians(agent.angularSpeed) * dt;
+  agent.transform().SetRotation(angle <= step ? target : glm::slerp(current, target, step / angle));
+}
+
+// --- Arrival ----------------------------------------------------------------------------------------------------
+
+bool Navigation::Standing(const NavAgent& agent) const {
+  return agent.arrived_ || agent.stopped_ || !agent.hasPath_;
+}
+
+void Navigation::HoldStill(NavAgent& agent) {
+  dtCrowdAgent* ag = EditableCrowdAgent(agent);
+  if (!ag) return;
+  crowd_->resetMoveTarget(agent.crowdIndex_);
+  Zero(ag->vel);
+  Zero(ag->nvel);
+  Zero(ag->dvel);
+  ag->desiredSpeed = 0.f;
+}
+
+void Navigation::Settle(NavAgent& agent, bool waitingForOthers) {
+  agent.arrived_ = true;
+  agent.waitingForOthers_ = waitingForOthers;
+  HoldStill(agent);
+}
+
+void Navigation::UpdateArrival(NavAgent& agent) {
+  if (!agent.hasPath_ || agent.stopped_ || agent.requestPending_) return;
+  if (agent.arrived_) {
+    if (agent.waitingForOthers_ && !WaitsForOthers(agent, kReleaseSlack)) {
+      agent.arrived_ = agent.waitingForOthers_ = false;
+      agent.requestPending_ = true;
+      HandOverRequest(agent);
+    }
+    return;
+  }
+  const dtCrowdAgent& ag = *CrowdAgent(agent);
+  if (ag.targetState == DT_CROWDAGENT_TARGET_FAILED) {
+    Log::Line("NAV: " + Name(agent) + " found no path to " + Text(agent.destination_));
+    ResetPath(agent);
+    return;
+  }
+  if (ag.targetState != DT_CROWDAGENT_TARGET_VALID) return;
+  if (ag.partial && !agent.unreachableReported_) {
+    agent.unreachableReported_ = true;
+    Log::Line("NAV: " + Name(agent) + " cannot reach " + Text(agent.destination_) +
+              "; it stops at the nearest point it can reach");
+  }
+  if (PathRemaining(ag) <= std::max(agent.stoppingDistance, kArrivalTolerance))
+    Settle(agent, false);
+  else if (WaitsForOthers(agent, kTouchSlack))
+    Settle(agent, true);
+}
+
+// Rules 2 and 3 of NavAgent.h, against the crowd's nearest neighbours of the agent.
+bool Navigation::WaitsForOthers(const NavAgent& agent, float touchSlack) const {
+  const dtCrowdAgent& ag = *CrowdAgent(agent);
+  const Vec2 at = Flat(ag.npos), goal = Flat(agent.destination_);
+  const float toGoal = glm::length(goal - at);
+  const float arriveWithin = std::max(agent.stoppingDistance, kArrivalTolerance);
+  for (int i = 0; i < ag.nneis; ++i) {
+    const NavAgent* other = slots_[size_t(ag.neis[i].idx)];
+    if (!other || other == &agent) continue;
+    const Vec2 otherAt = Flat(CrowdAgent(*other)->npos);
+    const float radii = agent.radius + other->radius;
+    if (glm::length(otherAt - at) > radii + touchSlack) continue;
+    const bool standing = Standing(*other);
+    const bool sharedGoal = other->hasPath_ && glm::length(Flat(other->destination_) - goal) < radii;
+    const bool nearer = glm::length(goal - otherAt) < toGoal && toGoal <= arriveWithin + 2.f * radii;
+    if (sharedGoal && (standing || nearer)) return true;
+    if (standing && glm::length(goal - otherAt) < radii) return true;
+  }
+  return false;
+}
+
+}  // namespace platform

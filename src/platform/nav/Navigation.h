@@ -1,0 +1,117 @@
+#pragma once
+// The navigation of the active scene: one navigation mesh baked with Recast from the scene's NavFloor and
+// NavObstacle boxes, and a DetourCrowd that moves every enabled NavAgent on it in the frame's move step.
+//
+// When it bakes: as a scene becomes live; before agents next move (or a destination is checked) after a floor or
+// obstacle was enabled or disabled (a building that appears or goes); and at once on Rebuild() (call it after moving
+// an obstacle). A bake of a store-sized floor costs a few milliseconds (bench/NavBench.cpp); agents keep their
+// positions, destinations and arrivals across it.
+//
+// Broken content: a scene whose agents find no mesh (no NavFloor, or floors that leave no walkable area) is a
+// content error; its "NAV: ..." message is logged once per bake, and the agents stay put and report no path.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/EngineSystem.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/nav/NavMeshBuilder.h"
+
+class dtCrowd;
+class dtNavMeshQuery;
+struct dtCrowdAgent;
+
+namespace platform {
+
+class Engine;
+class NavAgent;
+class NavFloor;
+class NavObstacle;
+
+class Navigation : public EngineSystem {
+ public:
+  explicit Navigation(Engine& engine);
+  ~Navigation() override;
+  Navigation(const Navigation&) = delete;
+  Navigation& operator=(const Navigation&) = delete;
+
+  /// Used by the next bake.
+  NavBakeSettings settings;
+
+  /// Bakes the mesh now from every enabled floor and obstacle and puts the agents back on it. Returns false when
+  /// there is no mesh; the reason is logged when it is a content error (agents or floors without a mesh).
+  bool Rebuild();
+  bool hasMesh() const { return mesh_ != nullptr; }
+  /// The mesh point nearest `point` at most `tolerance` m away horizontally (and the agent height vertically);
+  /// nullopt when there is none.
+  std::optional<Vec3> NearestPoint(Vec3 point, float tolerance) const;
+
+  // --- Registration, by the components' enabled and disabled steps --------------------------------------------
+  void AddFloor(NavFloor& floor);
+  void RemoveFloor(NavFloor& floor);
+  void AddObstacle(NavObstacle& obstacle);
+  void RemoveObstacle(NavObstacle& obstacle);
+  void AddAgent(NavAgent& agent);
+  void RemoveAgent(NavAgent& agent);
+
+  // --- Agent requests (NavAgent forwards its runtime operations here) ---------------------------------------
+  bool SetDestination(NavAgent& agent, Vec3 worldPoint);
+  bool Warp(NavAgent& agent, Vec3 worldPoint);
+  void ResetPath(NavAgent& agent);
+  Vec3 Velocity(const NavAgent& agent) const;
+  float RemainingDistance(const NavAgent& agent) const;
+  bool PathPending(const NavAgent& agent) const;
+
+  void OnMove() override;
+  void OnSceneActivated(Scene& scene) override;
+  void OnSceneUnloading(Scene& scene) override;
+
+ private:
+  struct QueryDeleter {
+    void operator()(dtNavMeshQuery* q) const;
+  };
+  struct CrowdDeleter {
+    void operator()(dtCrowd* c) const;
+  };
+
+  void BakeIfDirty();
+  void ReportMissingMesh();
+  void DropMesh();
+  void CreateCrowd();
+  void Place(NavAgent& agent, Vec3 worldPoint);
+  void Unplace(NavAgent& agent);
+  void SyncWithObject(NavAgent& agent);
+  void HandOverRequest(NavAgent& agent);
+  void StepCrowd(float dt);
+  void WriteBack(NavAgent& agent, float dt);
+
+  // Arrival rules (see NavAgent.h).
+  void UpdateArrival(NavAgent& agent);
+  bool WaitsForOthers(const NavAgent& agent, float touchSlack) const;
+  bool Standing(const NavAgent& agent) const;
+  void Settle(NavAgent& agent, bool waitingForOthers);
+  void HoldStill(NavAgent& agent);
+  static float PathRemaining(const dtCrowdAgent& crowdAgent);
+
+  const dtCrowdAgent* CrowdAgent(const NavAgent& agent) const;
+  dtCrowdAgent* EditableCrowdAgent(const NavAgent& agent);
+  Vec3 AgentPosition(const NavAgent& agent) const;
+  std::optional<Vec3> SnapToMesh(const NavAgent& agent, Vec3 worldPoint, const char* what);
+
+  Engine& engine_;
+  std::string sceneName_;
+  std::vector<Ref<NavFloor>> floors_;
+  std::vector<Ref<NavObstacle>> obstacles_;
+  std::vector<NavAgent*> agents_;  // in registration order; each unregisters when disabled or destroyed
+  std::vector<NavAgent*> slots_;   // by crowd index
+  NavMeshPtr mesh_;
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
+  std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+  int crowdCapacity_ = 64;  // doubles when full
+  bool dirty_ = false;      // floors or obstacles changed since the last bake
+  bool missingReported_ = false;
+};
+
+}  // namespace platform

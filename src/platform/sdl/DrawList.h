@@ -1,0 +1,65 @@
+#pragma once
+// What one frame of the 3D scene draws: a mesh instance per visible MeshRenderer (opaque and see-through apart)
+// and the soft ground shadows of the casters. Built on the CPU from the scene tree, then handed to the GPU.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/MeshRenderer.h"
+
+namespace platform {
+class Scene;
+class SceneObject;
+}  // namespace platform
+
+namespace platform::sdl {
+
+/// Which unit mesh an instance uses. Capsules of different proportions need their own mesh, so the key carries
+/// the height-to-diameter ratio in tenths.
+struct MeshKey {
+  MeshRenderer::Shape shape = MeshRenderer::Shape::Box;
+  int capsuleTenths = 0;
+  auto operator<=>(const MeshKey&) const = default;
+};
+
+struct MeshInstance {
+  MeshKey key;
+  Mat4 model{1.f};  ///< unit mesh → world
+  Color color{1.f};
+};
+
+/// A round shadow lying on the ground.
+struct ShadowBlob {
+  Vec3 centre{0.f};  ///< on the ground
+  Vec2 radii{0.5f};  ///< world units along x and z
+  float strength = 0.f;  ///< darkness at the centre, 0..1
+};
+
+struct DrawList {
+  std::vector<MeshInstance> opaque;
+  std::vector<MeshInstance> transparent;  ///< colour alpha below 1, in scene order (sorted when drawn)
+  std::vector<ShadowBlob> shadows;
+  void Clear();
+};
+
+/// Extra local transform of an object for this frame (animation), or identity.
+using PoseFunction = std::function<Mat4(const SceneObject&)>;
+
+struct ShadowSettings {
+  float groundHeight = 0.f;    ///< world y the shadows lie on
+  float maxFootprint = 6.f;    ///< casters wider than this (floors, walls) cast none, world units
+  float fadeHeight = 4.f;      ///< a caster this high above the ground casts none, world units
+  float strength = 0.34f;      ///< darkness under a caster that stands on the ground
+};
+
+/// Adds every enabled MeshRenderer of the active objects of `scene` (depth first, scene order) to `out`.
+void CollectScene(const Scene& scene, const PoseFunction& pose, const ShadowSettings& shadows, DrawList& out);
+
+/// Unit mesh → object local space for one renderer (its centre, size and shape proportions).
+Mat4 PrimitiveMatrix(const MeshRenderer& renderer);
+MeshKey KeyOf(const MeshRenderer& renderer);
+/// Local translation × rotation × scale.
+Mat4 LocalMatrix(const SceneObject& object);
+
+}  // namespace platform::sdl

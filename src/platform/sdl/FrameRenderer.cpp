@@ -1,0 +1,41 @@
+#include "platform/sdl/FrameRenderer.h"
+
+#include <chrono>
+#include <stdexcept>
+
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/ui/Camera.h"
+
+namespace platform::sdl {
+
+CameraView ViewOfScene(const Scene* scene, float aspect) {
+  if (scene && Engine::Exists() && Engine::Get().activeScene() == scene)
+    if (const Camera* camera = Camera::main()) return ViewOfCamera(*camera, aspect);
+  Vec3 target{0.f};
+  if (scene) {
+    const auto players = scene->FindWithTag("Player");
+    if (!players.empty()) target = players.front()->transform().position();
+  }
+  return ThreeQuarterView(target, aspect);
+}
+
+FrameRenderer::FrameRenderer(const Gl& gl, int samples) : gl_(gl), target_(gl, samples), scene_(gl) {}
+
+FrameRenderer::~FrameRenderer() = default;
+
+void FrameRenderer::Render(Engine& engine, int width, int height) {
+  const auto start = std::chrono::steady_clock::now();
+  if (!target_.Resize(width, height)) throw std::runtime_error("RENDER: the frame buffer is incomplete");
+  target_.Bind();
+  list_.Clear();
+  Scene* scene = engine.activeScene();
+  if (scene) CollectScene(*scene, nullptr, shadows_, list_);
+  const CameraView view = ViewOfScene(scene, float(width) / float(height));
+  scene_.Draw(list_, view);
+  stats_.scene = scene_.stats();
+  stats_.cpuMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace platform::sdl

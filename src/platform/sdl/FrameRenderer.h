@@ -1,0 +1,47 @@
+#pragma once
+// Draws one whole frame of an engine into its render target: the active scene from its main camera, then the
+// interface canvases on top.
+#include <memory>
+
+#include "platform/sdl/CameraView.h"
+#include "platform/sdl/DrawList.h"
+#include "platform/sdl/RenderTarget.h"
+#include "platform/sdl/SceneRenderer.h"
+
+namespace platform {
+class Engine;
+class Scene;
+}  // namespace platform
+
+namespace platform::sdl {
+
+struct FrameStats {
+  SceneRenderStats scene;
+  double cpuMilliseconds = 0.0;  ///< time spent in Render on the CPU (collection and GL calls)
+};
+
+class FrameRenderer {
+ public:
+  /// Throws std::runtime_error when the renderer cannot be built on this GL context.
+  FrameRenderer(const Gl& gl, int samples);
+  ~FrameRenderer();
+
+  /// Draws the engine's active scene (or only the sky when there is none) at `width` × `height` pixels.
+  void Render(Engine& engine, int width, int height);
+  RenderTarget& target() { return target_; }
+  const FrameStats& stats() const { return stats_; }
+
+ private:
+  const Gl& gl_;
+  RenderTarget target_;
+  SceneRenderer scene_;
+  DrawList list_;
+  ShadowSettings shadows_;
+  FrameStats stats_;
+};
+
+/// The view the scene is seen from: its main camera, or a three-quarter view over the player (or the origin)
+/// while it has none.
+CameraView ViewOfScene(const Scene* scene, float aspect);
+
+}  // namespace platform::sdl

@@ -1,0 +1,130 @@
+#include "platform/sdl/InputPump.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace platform::sdl {
+
+void InputPump::SetGeometry(Vec2 windowSize, Vec2 screenSize) {
+  window_ = glm::max(windowSize, Vec2(1.f));
+  screen_ = glm::max(screenSize, Vec2(1.f));
+}
+
+Vec2 InputPump::MouseToScreen(int x, int y) const {
+  return {float(x) * screen_.x / window_.x, (window_.y - float(y)) * screen_.y / window_.y};
+}
+
+Vec2 InputPump::TouchToScreen(float x, float y) const { return {x * screen_.x, (1.f - y) * screen_.y}; }
+
+void InputPump::Pointer(PointerEvent::Kind kind, Vec2 screen, int id) { input_.QueuePointer({kind, screen, id}); }
+
+int InputPump::FingerId(SDL_FingerID finger, bool create) {
+  if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+  if (!create) return -1;
+  int id = 1;
+  while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; })) ++id;
+  fingers_[finger] = id;
+  return id;
+}
+
+void InputPump::Handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+      mouseDown_ = true;
+      Pointer(PointerEvent::Kind::Down, MouseToScreen(e.button.x, e.button.y), 0);
+      return;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
+      Pointer(PointerEvent::Kind::Drag, MouseToScreen(e.motion.x, e.motion.y), 0);
+      return;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return;
+      mouseDown_ = false;
+      Pointer(PointerEvent::Kind::Up, MouseToScreen(e.button.x, e.button.y), 0);
+      return;
+    case SDL_FINGERDOWN:
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+      Pointer(PointerEvent::Kind::Down, TouchToScreen(e.tfinger.x, e.tfinger.y), FingerId(e.tfinger.fingerId, true));
+      return;
+    case SDL_FINGERMOTION:
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+      if (int id = FingerId(e.tfinger.fingerId, false); id >= 0)
+        Pointer(PointerEvent::Kind::Drag, TouchToScreen(e.tfinger.x, e.tfinger.y), id);
+      return;
+    case SDL_FINGERUP:
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+      if (int id = FingerId(e.tfinger.fingerId, false); id >= 0) {
+        Pointer(PointerEvent::Kind::Up, TouchToScreen(e.tfinger.x, e.tfinger.y), id);
+        fingers_.erase(e.tfinger.fingerId);
+      }
+      return;
+    case SDL_KEYDOWN: Key(e.key, true); return;
+    case SDL_KEYUP: Key(e.key, false); return;
+    default: return;
+  }
+}
+
+std::string InputPump::KeyName(SDL_Keycode key) {
+  std::string name = SDL_GetKeyName(key);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return name;
+}
+
+namespace {
+bool IsStickKey(const std::string& name) {
+  return name == "up" || name == "down" || name == "left" || name == "right" || name == "w" || name == "a" ||
+         name == "s" || name == "d";
+}
+}  // namespace
+
+void InputPump::Key(const SDL_KeyboardEvent& key, bool down) {
+  const std::string name = KeyName(key.keysym.sym);
+  if (name.empty()) return;
+  if (down && key.repeat) return;
+  if (down)
+    input_.PressKey(name);
+  else
+    input_.ReleaseKey(name);
+  if (IsStickKey(name)) {
+    if (down)
+      stickKeys_.insert(name);
+    else
+      stickKeys_.erase(name);
+  }
+}
+
+Vec2 InputPump::KeyboardDirection() const {
+  Vec2 d{0.f};
+  auto held = [&](const char* a, const char* b) { return stickKeys_.count(a) || stickKeys_.count(b); };
+  if (held("up", "w")) d.y += 1.f;
+  if (held("down", "s")) d.y -= 1.f;
+  if (held("right", "d")) d.x += 1.f;
+  if (held("left", "a")) d.x -= 1.f;
+  return glm::length(d) > 0.f ? glm::normalize(d) : d;
+}
+
+void InputPump::FlushKeyboardStick() {
+  const Vec2 direction = KeyboardDirection();
+  const bool steering = glm::length(direction) > 0.f;
+  const Vec2 anchor = kKeyboardAnchor * screen_;
+  if (steering && !stickDown_) {
+    // A finger or the mouse already steers: the keys wait for it to let go.
+    if (mouseDown_ || !fingers_.empty()) return;
+    stickDown_ = true;
+    stickAt_ = anchor;
+    Pointer(PointerEvent::Kind::Down, anchor, kKeyboardPointer);
+  }
+  if (steering) {
+    const Vec2 target = anchor + direction * kKeyboardReach * std::min(screen_.x, screen_.y);
+    if (target != stickAt_) {
+      stickAt_ = target;
+      Pointer(PointerEvent::Kind::Drag, target, kKeyboardPointer);
+    }
+  } else if (stickDown_) {
+    stickDown_ = false;
+    Pointer(PointerEvent::Kind::Up, stickAt_, kKeyboardPointer);
+  }
+}
+
+}  // namespace platform::sdl

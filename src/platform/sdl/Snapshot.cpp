@@ -1,0 +1,28 @@
+#include "platform/sdl/Snapshot.h"
+
+#include <stdexcept>
+
+#include "platform/sdl/FrameRenderer.h"
+#include "platform/sdl/GlWindow.h"
+
+namespace platform::sdl {
+
+std::optional<Image> RenderSnapshot(Engine& engine, int width, int height, std::string& why) {
+  WindowSpec spec;
+  spec.width = width;
+  spec.height = height;
+  spec.visible = false;
+  spec.resizable = false;
+  auto window = GlWindow::Open(spec, why);
+  if (!window) return std::nullopt;
+  try {
+    FrameRenderer renderer(window->gl(), 0);
+    renderer.Render(engine, width, height);
+    return renderer.target().Read();
+  } catch (const std::runtime_error& e) {
+    why = e.what();
+    return std::nullopt;
+  }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,135 @@
+#include "platform/sdl/Window.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/ContentError.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/sdl/FrameRenderer.h"
+#include "platform/sdl/GlWindow.h"
+#include "platform/sdl/InputPump.h"
+#include "platform/sdl/Png.h"
+
+namespace platform::sdl {
+
+bool DisplayAvailable(std::string& why) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = SDL_GetError();
+    return false;
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const bool real = SDL_GetNumVideoDisplays() > 0 && driver != "dummy" && driver != "offscreen";
+  if (!real) why = driver.empty() ? "no video display" : "only the \"" + driver + "\" video driver is available";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return real;
+}
+
+namespace {
+
+constexpr float kFixedStep = 1.f / 60.f;
+constexpr int kSamples = 4;
+
+// One run of the loop: the window, what draws into it and the input it feeds.
+class WindowLoop {
+ public:
+  WindowLoop(Engine& engine, const WindowOptions& options, GlWindow& window)
+      : engine_(engine), options_(options), window_(window), renderer_(window.gl(), kSamples),
+        pump_(engine.input) {}
+
+  int Run(const std::function<void(Engine&)>& beforeFrame) {
+    SyncScreen();
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (true) {
+      if (!PumpEvents()) return 0;
+      if (beforeFrame) beforeFrame(engine_);
+      const Uint64 now = SDL_GetPerformanceCounter();
+      const float real = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
+      last = now;
+      RunFrame(screenshotPending() ? kFixedStep : std::clamp(real, 0.f, kMaxFrameSeconds));
+      Draw();
+      if (screenshotPending() && engine_.time.time + 1e-9 >= options_.screenshotSeconds) return SaveScreenshot();
+      window_.Swap();
+      if (options_.maxSeconds >= 0 && engine_.time.time + 1e-9 >= options_.maxSeconds) return 0;
+    }
+  }
+
+ private:
+  bool screenshotPending() const { return !options_.screenshotPath.empty() && options_.screenshotSeconds >= 0; }
+
+  void SyncScreen() {
+    int w = 0, h = 0, ww = 0, wh = 0;
+    window_.DrawableSize(w, h);
+    window_.WindowSize(ww, wh);
+    engine_.screen.width = std::max(w, 1);
+    engine_.screen.height = std::max(h, 1);
+    pump_.SetGeometry(Vec2(float(ww), float(wh)), Vec2(float(engine_.screen.width), float(engine_.screen.height)));
+  }
+
+  bool PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) return false;
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreen();
+      pump_.Handle(e);
+    }
+    pump_.FlushKeyboardStick();
+    return true;
+  }
+
+  void RunFrame(float dt) {
+    try {
+      engine_.Frame(dt);
+    } catch (const ContentError& error) {
+      Log::Line(error.what());
+    }
+  }
+
+  void Draw() {
+    renderer_.Render(engine_, engine_.screen.width, engine_.screen.height);
+    renderer_.target().Present(engine_.screen.width, engine_.screen.height);
+  }
+
+  int SaveScreenshot() {
+    std::string error;
+    if (!SavePng(options_.screenshotPath, renderer_.target().Read(), error)) {
+      Log::Line("WINDOW: " + error);
+      return 1;
+    }
+    Log::Line("WINDOW: screenshot written to " + options_.screenshotPath);
+    return 0;
+  }
+
+  Engine& engine_;
+  const WindowOptions& options_;
+  GlWindow& window_;
+  FrameRenderer renderer_;
+  InputPump pump_;
+};
+
+}  // namespace
+
+int RunWindow(Engine& engine, const WindowOptions& options, const std::function<void(Engine&)>& beforeFrame) {
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  WindowSpec spec;
+  spec.width = options.width;
+  spec.height = options.height;
+  std::string why;
+  auto window = GlWindow::Open(spec, why);
+  if (!window) {
+    Log::Line("WINDOW: cannot open a window (" + why + "). Without a display, run with --headless.");
+    return 1;
+  }
+  if (!window->EnableVsync()) Log::Line("WINDOW: no vsync; the frame time is still clamped");
+  try {
+    WindowLoop loop(engine, options, *window);
+    return loop.Run(beforeFrame);
+  } catch (const std::runtime_error& error) {
+    Log::Line(std::string("WINDOW: ") + error.what());
+    return 1;
+  }
+}
+
+}  // namespace platform::sdl

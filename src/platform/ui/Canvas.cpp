@@ -1,0 +1,73 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/Engine.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+
+namespace platform {
+
+void Canvas::OnEnable() {
+  UiSystem& ui = engine().System<UiSystem>();
+  ui.AddCanvas(*this);
+  ui.LayoutCanvas(*this);
+}
+
+void Canvas::OnDisable() { engine().System<UiSystem>().RemoveCanvas(*this); }
+
+bool Canvas::isRootCanvas() const {
+  for (SceneObject* o = gameObject().parent(); o; o = o->parent())
+    if (o->GetComponent<Canvas>()) return false;
+  return true;
+}
+
+Vec2 Canvas::screenSize() const {
+  const Screen& s = engine().screen;
+  return {float(s.width), float(s.height)};
+}
+
+float Canvas::scaleFactor() const {
+  if (!isScreenSpace()) return 1.f;
+  const CanvasScaler* scaler = gameObject().GetComponent<CanvasScaler>();
+  const float factor = scaler ? scaler->ComputeScaleFactor(screenSize()) : 1.f;
+  return factor > 0.f ? factor : 1.f;
+}
+
+Vec2 Canvas::canvasSize() const {
+  if (isScreenSpace()) return screenSize() / scaleFactor();
+  const RectTransform* rect = gameObject().GetComponent<RectTransform>();
+  return rect ? rect->rect().size() : Vec2(0.f);
+}
+
+Camera* Canvas::eventCamera() const {
+  if (isScreenSpace()) return nullptr;
+  return worldCamera ? worldCamera.get() : Camera::main();
+}
+
+Vec2 Canvas::ScreenToCanvas(Vec2 screen) const {
+  if (isScreenSpace()) return (screen - screenSize() * 0.5f) / scaleFactor();
+  const RectTransform* rect = gameObject().GetComponent<RectTransform>();
+  if (!rect) return Vec2(0.f);
+  const std::optional<Vec2> local = ScreenPointToLocalPointInRectangle(*rect, screen, eventCamera());
+  return local ? *local - rect->rect().center() : Vec2(0.f);
+}
+
+Vec2 Canvas::CanvasToScreen(Vec2 canvasPoint) const {
+  if (isScreenSpace()) return canvasPoint * scaleFactor() + screenSize() * 0.5f;
+  const RectTransform* rect = gameObject().GetComponent<RectTransform>();
+  const Camera* camera = eventCamera();
+  if (!rect || !camera) return Vec2(0.f);
+  return Vec2(camera->WorldToScreenPoint(rect->LocalPointToWorld(canvasPoint + rect->rect().center())));
+}
+
+void Canvas::PlaceOnScreen() {
+  const float factor = scaleFactor();
+  Transform& t = transform();
+  const Vec2 centre = screenSize() * 0.5f;
+  t.SetRotation(Quat(1.f, 0.f, 0.f, 0.f));
+  t.SetLocalScale(Vec3(factor, factor, factor));
+  t.SetPosition(Vec3(centre, 0.f));
+}
+
+}  // namespace platform

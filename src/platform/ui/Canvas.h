@@ -1,0 +1,53 @@
+#pragma once
+// The root of a user-interface tree: drawn over the screen (screen-space overlay) or as a flat panel in the world
+// (world space). Only root canvases count; a Canvas below another canvas is laid out as a plain rectangle.
+//
+// A screen-space canvas places its own object so that world x and y of every element under it are screen pixels
+// (origin bottom-left): the object sits at the screen's centre, scaled by the scale factor, unrotated, and its
+// rectangle measures screen size / scale factor canvas units. Canvas units are those of the root's local space.
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace platform {
+
+class Camera;
+class RectTransform;
+
+class Canvas : public ComponentOf<Canvas> {
+ public:
+  enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  /// Order among screen-space canvases: higher draws later, on top, and takes the pointer first.
+  int sortingOrder = 0;
+  /// The camera that sees a world-space canvas; nullptr means the main camera.
+  Ref<Camera> worldCamera;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  bool isScreenSpace() const { return renderMode == RenderMode::ScreenSpaceOverlay; }
+  /// No Canvas on any ancestor.
+  bool isRootCanvas() const;
+  /// Screen pixels per canvas unit: the CanvasScaler's on this object for a screen-space canvas, else 1.
+  float scaleFactor() const;
+  /// The root rectangle's size in canvas units (screen / scale factor for a screen-space canvas).
+  Vec2 canvasSize() const;
+  /// The camera through which the pointer sees this canvas: nullptr for screen space.
+  Camera* eventCamera() const;
+
+  /// A screen point in canvas units relative to the canvas centre. For a world-space canvas, where the screen
+  /// point's ray meets the canvas plane; (0, 0) when it does not.
+  Vec2 ScreenToCanvas(Vec2 screen) const;
+  /// The inverse: the screen point (pixels) of a point in canvas units relative to the centre.
+  Vec2 CanvasToScreen(Vec2 canvasPoint) const;
+
+  /// Puts a root screen-space canvas's object where the top of this file says (done by the layout).
+  void PlaceOnScreen();
+
+ private:
+  Vec2 screenSize() const;
+};
+
+}  // namespace platform

@@ -1,0 +1,123 @@
+#include "platform/ui/RectTransform.h"
+
+#include <cmath>
+
+#include "platform/ui/Canvas.h"
+
+namespace platform {
+
+RectTransform* RectTransform::parentRect() const {
+  SceneObject* parent = gameObject().parent();
+  return parent ? parent->GetComponent<RectTransform>() : nullptr;
+}
+
+Canvas* RectTransform::screenCanvasRoot() const {
+  Canvas* canvas = gameObject().GetComponent<Canvas>();
+  return canvas && canvas->isScreenSpace() && canvas->isRootCanvas() ? canvas : nullptr;
+}
+
+std::optional<Rect> RectTransform::ParentRectValue() const {
+  const RectTransform* parent = parentRect();
+  if (!parent) return std::nullopt;
+  return parent->rect();
+}
+
+Rect RectTransform::rect() const { return RectIn(ParentRectValue()); }
+
+Rect RectTransform::RectIn(const std::optional<Rect>& parentRect) const {
+  if (const Canvas* canvas = screenCanvasRoot()) {
+    const Vec2 size = canvas->canvasSize();
+    return {-0.5f * size.x, -0.5f * size.y, size.x, size.y};
+  }
+  const Vec2 size = parentRect ? parentRect->size() * (anchorMax - anchorMin) + sizeDelta : sizeDelta;
+  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+void RectTransform::SetSize(Vec2 size) {
+  const std::optional<Rect> parent = ParentRectValue();
+  sizeDelta = parent ? size - parent->size() * (anchorMax - anchorMin) : size;
+}
+
+Vec2 RectTransform::AnchorReference(const std::optional<Rect>& parentRect) const {
+  if (!parentRect) return Vec2(0.f);
+  return parentRect->min() + parentRect->size() * (anchorMin + (anchorMax - anchorMin) * pivot);
+}
+
+void RectTransform::Layout() { Layout(ParentRectValue()); }
+
+Rect RectTransform::Layout(const std::optional<Rect>& parentRect) {
+  SceneObject* parent = gameObject().parent();
+  const int parentId = parent ? parent->instanceId() : 0;
+  if (Canvas* canvas = screenCanvasRoot()) {
+    // The screen drives a root canvas; its own anchors and pivot have no say.
+    anchorMin = anchorMax = pivot = Vec2(0.5f);
+    canvas->PlaceOnScreen();
+    laidOut_ = true;
+    laidOutParentId_ = parentId;
+    laidOutReference_ = Vec2(0.f);
+    return RectIn(parentRect);
+  }
+  const Vec2 reference = AnchorReference(parentRect);
+  Vec3 local = transform().localPosition();
+  const Vec3 before = local;
+  if (!laidOut_) {
+    local.x = reference.x + contentAnchoredPosition_.x;
+    local.y = reference.y + contentAnchoredPosition_.y;
+  } else if (parentId == laidOutParentId_) {
+    local.x += reference.x - laidOutReference_.x;
+    local.y += reference.y - laidOutReference_.y;
+  }
+  if (local != before) transform().SetLocalPosition(local);
+  laidOut_ = true;
+  laidOutParentId_ = parentId;
+  laidOutReference_ = reference;
+  return RectIn(parentRect);
+}
+
+Vec2 RectTransform::anchoredPosition() {
+  Layout();
+  return Vec2(transform().localPosition()) - laidOutReference_;
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 position) {
+  Layout();
+  const Vec3 local = transform().localPosition();
+  transform().SetLocalPosition(Vec3(laidOutReference_ + position, local.z));
+}
+
+std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
+  const Rect r = rect();
+  return {LocalPointToWorld({r.x, r.y}), LocalPointToWorld({r.x, r.y + r.height}),
+          LocalPointToWorld({r.x + r.width, r.y + r.height}), LocalPointToWorld({r.x + r.width, r.y})};
+}
+
+Vec3 RectTransform::LocalPointToWorld(Vec2 local) const { return transform().TransformPoint(Vec3(local, 0.f)); }
+
+Vec2 RectTransform::WorldToLocalPoint(Vec3 world) const { return Vec2(transform().InverseTransformPoint(world)); }
+
+std::optional<Vec2> RayToLocalPoint(const Mat4& localToWorld, const Ray& ray) {
+  // In local space the plane is z = 0; an affine map keeps the ray's parameter, so "behind" reads the same.
+  const Mat4 toLocal = glm::inverse(localToWorld);
+  const Vec3 origin = Vec3(toLocal * Vec4(ray.origin, 1.f));
+  const Vec3 direction = Vec3(toLocal * Vec4(ray.direction, 0.f));
+  if (std::fabs(direction.z) < 1e-12f) return std::nullopt;
+  const float t = -origin.z / direction.z;
+  if (t < 0.f) return std::nullopt;
+  return Vec2(origin + direction * t);
+}
+
+Ray PointerRay(Vec2 screen, const Camera* camera) {
+  if (camera) return camera->ScreenPointToRay(screen);
+  return Ray{Vec3(screen, -100.f), kForward};
+}
+
+std::optional<Vec2> ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screen, const Camera* camera) {
+  return RayToLocalPoint(rect.transform().localToWorld(), PointerRay(screen, camera));
+}
+
+bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screen, const Camera* camera) {
+  const std::optional<Vec2> local = ScreenPointToLocalPointInRectangle(rect, screen, camera);
+  return local && rect.rect().Contains(*local);
+}
+
+}  // namespace platform

@@ -1,0 +1,317 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <exception>
+#include <typeinfo>
+#include <utility>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/RectTransform.h"
+
+namespace platform {
+
+namespace {
+
+// --- Handlers ---------------------------------------------------------------------------------------------------
+
+template <class H>
+std::vector<std::pair<Component*, H*>> HandlersOn(const SceneObject& object) {
+  std::vector<std::pair<Component*, H*>> out;
+  if (object.IsDestroyed()) return out;
+  for (const auto& c : object.components())
+    if (c->isActiveAndEnabled())
+      if (H* h = dynamic_cast<H*>(c.get())) out.emplace_back(c.get(), h);
+  return out;
+}
+
+/// The first object from `from` up through its ancestors with an active handler of kind H, or nullptr.
+template <class H>
+SceneObject* FindHandlerObject(SceneObject* from) {
+  for (SceneObject* o = from; o; o = o->parent())
+    if (!HandlersOn<H>(*o).empty()) return o;
+  return nullptr;
+}
+
+/// Sends an event to every active handler of kind H on `object`; false when it has none.
+template <class H, class F>
+bool Execute(SceneObject* object, F&& send) {
+  if (!object) return false;
+  const auto handlers = HandlersOn<H>(*object);
+  for (auto [component, handler] : handlers) {
+    if (!component->isActiveAndEnabled()) continue;  // an earlier handler may have hidden it
+    try {
+      send(*handler);
+    } catch (const std::exception& e) {
+      Log::Line(e.what());
+    }
+  }
+  return !handlers.empty();
+}
+
+/// Sends to the first object from `from` upwards that handles H; returns that object or nullptr.
+template <class H, class F>
+SceneObject* ExecuteHierarchy(SceneObject* from, F&& send) {
+  SceneObject* target = FindHandlerObject<H>(from);
+  Execute<H>(target, send);
+  return target;
+}
+
+// --- Hierarchy order ------------------------------------------------------------------------------------------
+
+/// Sibling indices from the scene root down: comparing them orders objects as the scene lists them.
+std::vector<int> HierarchyKey(const SceneObject& object) {
+  std::vector<int> key;
+  const SceneObject* o = &object;
+  for (; o->parent(); o = o->parent()) key.push_back(o->GetSiblingIndex());
+  int rootIndex = 0;
+  if (const Scene* scene = o->scene()) {
+    const auto& roots = scene->roots();
+    for (size_t i = 0; i < roots.size(); ++i)
+      if (roots[i].get() == o) rootIndex = int(i);
+  }
+  key.push_back(rootIndex);
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
+Mat4 LocalMatrix(const Transform& t) {
+  return glm::translate(Mat4(1.f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+         glm::scale(Mat4(1.f), t.localScale());
+}
+
+Rect ScreenBounds(const RectTransform& rect, const Mat4& localToWorld) {
+  const Rect r = rect.rect();
+  Vec2 lo{0.f}, hi{0.f};
+  const Vec2 corners[4] = {r.min(), {r.x, r.y + r.height}, r.max(), {r.x + r.width, r.y}};
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 p = Vec2(localToWorld * Vec4(corners[i], 0.f, 1.f));
+    lo = i == 0 ? p : glm::min(lo, p);
+    hi = i == 0 ? p : glm::max(hi, p);
+  }
+  return Rect::FromCorners(lo, hi);
+}
+
+/// Depth-first over the active objects of a canvas, back to front.
+void CollectGraphics(SceneObject& object, Canvas& canvas, const Mat4& localToWorld, bool clipped, Rect clip,
+                     std::vector<UiSystem::DrawItem>& out) {
+  RectTransform* rect = nullptr;
+  bool masks = false;
+  std::vector<Graphic*> graphics;
+  for (const auto& c : object.components()) {
+    Component* component = c.get();
+    if (typeid(*component) == typeid(RectTransform))
+      rect = static_cast<RectTransform*>(component);
+    else if (typeid(*component) == typeid(RectMask2D))
+      masks = masks || component->enabled();
+    else if (Graphic* g = dynamic_cast<Graphic*>(component); g && g->enabled())
+      graphics.push_back(g);
+  }
+  if (masks && rect) {
+    const Rect bounds = ScreenBounds(*rect, localToWorld);
+    clip = clipped ? clip.Intersect(bounds) : bounds;
+    clipped = true;
+  }
+  if (rect)
+    for (Graphic* g : graphics) out.push_back(UiSystem::DrawItem{g, rect, &canvas, localToWorld, clipped, clip});
+  for (const auto& child : object.children())
+    if (child->activeSelf() && !child->IsDestroyed())
+      CollectGraphics(*child, canvas, localToWorld * LocalMatrix(child->transform()), clipped, clip, out);
+}
+
+void LayoutTree(SceneObject& object, const std::optional<Rect>& parentRect) {
+  std::optional<Rect> own;
+  for (const auto& c : object.components())
+    if (typeid(*c) == typeid(RectTransform)) {
+      own = static_cast<RectTransform&>(*c).Layout(parentRect);
+      break;
+    }
+  for (const auto& child : object.children()) LayoutTree(*child, own);
+}
+
+}  // namespace
+
+// --- Canvases ---------------------------------------------------------------------------------------------------
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+  for (const Ref<Canvas>& c : canvases_)
+    if (c.get() == &canvas) return;
+  canvases_.emplace_back(&canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+  std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+}
+
+std::vector<Canvas*> UiSystem::RootCanvases() const {
+  std::vector<std::pair<std::pair<int, std::vector<int>>, Canvas*>> keyed;
+  for (const Ref<Canvas>& ref : canvases_) {
+    Canvas* c = ref.get();
+    if (!c || !c->isActiveAndEnabled() || c->gameObject().IsDestroyed() || !c->isRootCanvas()) continue;
+    keyed.push_back({{c->sortingOrder, HierarchyKey(c->gameObject())}, c});
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Canvas*> out;
+  for (auto& [key, c] : keyed) out.push_back(c);
+  return out;
+}
+
+std::vector<UiSystem::DrawItem> UiSystem::DrawList(Canvas& canvas) const {
+  std::vector<DrawItem> out;
+  CollectGraphics(canvas.gameObject(), canvas, canvas.transform().localToWorld(), false, Rect{}, out);
+  return out;
+}
+
+std::vector<UiSystem::DrawItem> UiSystem::ScreenDrawList() const {
+  std::vector<DrawItem> out;
+  for (Canvas* c : RootCanvases())
+    if (c->isScreenSpace()) {
+      std::vector<DrawItem> items = DrawList(*c);
+      out.insert(out.end(), items.begin(), items.end());
+    }
+  return out;
+}
+
+// --- Layout -----------------------------------------------------------------------------------------------------
+
+void UiSystem::LayoutCanvas(Canvas& canvas) {
+  const RectTransform* parent = nullptr;
+  if (SceneObject* p = canvas.gameObject().parent()) parent = p->GetComponent<RectTransform>();
+  LayoutTree(canvas.gameObject(), parent ? std::optional<Rect>(parent->rect()) : std::nullopt);
+}
+
+void UiSystem::LayoutAll() {
+  for (Canvas* c : RootCanvases()) LayoutCanvas(*c);
+}
+
+void UiSystem::OnInput() {
+  LayoutAll();
+  for (const PointerEvent& e : engine_.input.TakePointerEvents()) Route(e);
+}
+
+void UiSystem::OnEndFrame() { LayoutAll(); }
+
+void UiSystem::OnSceneUnloading(Scene&) {
+  pointers_.clear();
+  ++generation_;
+}
+
+// --- Pointer routing ------------------------------------------------------------------------------------------
+
+Graphic* UiSystem::Raycast(Vec2 screen) const {
+  const std::vector<DrawItem> items = ScreenDrawList();
+  const Ray ray = PointerRay(screen, nullptr);
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (!it->graphic->raycastTarget) continue;
+    if (it->clipped && !it->clip.Contains(screen)) continue;
+    const std::optional<Vec2> local = RayToLocalPoint(it->localToWorld, ray);
+    if (local && it->rect->rect().Contains(*local)) return it->graphic;
+  }
+  return nullptr;
+}
+
+SceneObject* UiSystem::HitObject(Vec2 screen) const {
+  Graphic* g = Raycast(screen);
+  return g ? &g->gameObject() : nullptr;
+}
+
+void UiSystem::Route(const PointerEvent& event) {
+  switch (event.kind) {
+    case PointerEvent::Kind::Down:
+      Down(event);
+      break;
+    case PointerEvent::Kind::Drag:
+      Drag(event);
+      break;
+    case PointerEvent::Kind::Up:
+      Up(event.pointerId, event.screen);
+      break;
+  }
+}
+
+void UiSystem::Keep(int pointerId, const PointerState& state, unsigned generation) {
+  if (generation == generation_) pointers_[pointerId] = state;
+}
+
+void UiSystem::Down(const PointerEvent& event) {
+  const auto previous = pointers_.find(event.pointerId);
+  if (previous != pointers_.end()) Up(event.pointerId, previous->second.lastPosition);  // its up was lost
+  const unsigned generation = generation_;
+  PointerEventData data;
+  data.pointerId = event.pointerId;
+  data.position = data.pressPosition = event.screen;
+  data.hitObject = HitObject(event.screen);
+  SceneObject* pressed =
+      ExecuteHierarchy<IPointerDownHandler>(data.hitObject, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+  if (!pressed) pressed = FindHandlerObject<IPointerClickHandler>(data.hitObject);
+  PointerState state;
+  state.pressed.Reset(pressed);
+  state.dragTarget.Reset(FindHandlerObject<IDragHandler>(data.hitObject));
+  state.pressPosition = state.lastPosition = event.screen;
+  state.eligibleForClick = true;
+  Keep(event.pointerId, state, generation);
+}
+
+void UiSystem::Drag(const PointerEvent& event) {
+  const auto found = pointers_.find(event.pointerId);
+  if (found == pointers_.end()) return;
+  PointerState state = found->second;
+  const Vec2 delta = event.screen - state.lastPosition;
+  if (delta == Vec2(0.f)) return;
+  state.lastPosition = event.screen;
+  const unsigned generation = generation_;
+  PointerEventData data;
+  data.pointerId = event.pointerId;
+  data.position = event.screen;
+  data.delta = delta;
+  data.pressPosition = state.pressPosition;
+  data.hitObject = HitObject(event.screen);
+  data.pressed = state.pressed.get();
+  data.dragging = state.dragging;
+  SceneObject* target = state.dragTarget.get();
+  if (target && !state.dragging && glm::distance(event.screen, state.pressPosition) >= dragThreshold) {
+    Execute<IDragHandler>(target, [&](IDragHandler& h) { h.OnBeginDrag(data); });
+    state.dragging = data.dragging = true;
+  }
+  if (target && state.dragging) {
+    if (state.pressed.get() != target) {
+      Execute<IPointerUpHandler>(state.pressed.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+      state.pressed.Reset();
+      state.eligibleForClick = false;
+      data.pressed = nullptr;
+    }
+    Execute<IDragHandler>(target, [&](IDragHandler& h) { h.OnDrag(data); });
+  }
+  Keep(event.pointerId, state, generation);
+}
+
+void UiSystem::Up(int pointerId, Vec2 position) {
+  const auto found = pointers_.find(pointerId);
+  if (found == pointers_.end()) return;
+  const PointerState state = found->second;
+  pointers_.erase(found);
+  PointerEventData data;
+  data.pointerId = pointerId;
+  data.position = position;
+  data.delta = position - state.lastPosition;
+  data.pressPosition = state.pressPosition;
+  data.hitObject = HitObject(position);
+  data.pressed = state.pressed.get();
+  data.dragging = state.dragging;
+  SceneObject* pressed = state.pressed.get();
+  Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+  if (pressed && state.eligibleForClick && FindHandlerObject<IPointerClickHandler>(data.hitObject) == pressed)
+    Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+  if (state.dragging)
+    Execute<IDragHandler>(state.dragTarget.get(), [&](IDragHandler& h) { h.OnEndDrag(data); });
+}
+
+}  // namespace platform

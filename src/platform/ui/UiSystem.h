@@ -1,0 +1,102 @@
+#pragma once
+// The interface's engine system: lays out the canvases and routes this frame's pointer events to the elements
+// under the pointer, as Unity's event system does.
+//
+// Routing, per pointer id:
+//  - down: the topmost pointer target under the pointer (a raycastTarget graphic of an active screen-space canvas;
+//    canvases by sortingOrder, then scene order; inside a canvas later in the hierarchy is on top) is hit; the down
+//    goes to the first object from it up through its ancestors that handles downs — that object is "pressed" (or,
+//    when nothing handles downs, the first that handles clicks). The drag target is found the same way.
+//  - drag: once the pointer has moved dragThreshold pixels from where it went down, the drag target gets
+//    OnBeginDrag, then an OnDrag for every move (moves of zero length are dropped), wherever the pointer is. When a
+//    drag begins on another object than the pressed one, the pressed one gets its up at once and no click follows
+//    (a scroll view takes over a press on one of its buttons).
+//  - up: the pressed object gets the up; then a click, if the pointer is released over an element whose click
+//    handler is that same object; then the drag target gets OnEndDrag if a drag began.
+// A handler that throws has its message logged; routing goes on.
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/EngineSystem.h"
+#include "platform/Input.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/ui/Rect.h"
+
+namespace platform {
+
+class Canvas;
+class Graphic;
+class RectTransform;
+class SceneObject;
+
+class UiSystem : public EngineSystem {
+ public:
+  explicit UiSystem(Engine& engine) : engine_(engine) {}
+
+  /// Screen pixels a pointer must move from where it went down before a drag begins.
+  float dragThreshold = 10.f;
+
+  /// Step 1: lays out the canvases, then routes the frame's pointer events in the order they were queued.
+  void OnInput() override;
+  /// Lays out the canvases again for drawing.
+  void OnEndFrame() override;
+  void OnSceneActivated(Scene&) override { LayoutAll(); }
+  /// Pointers that are down are forgotten; their objects are going.
+  void OnSceneUnloading(Scene&) override;
+
+  /// Routes one pointer event now.
+  void Route(const PointerEvent& event);
+  /// The topmost pointer target under a screen point (pixels, origin bottom-left), or nullptr.
+  Graphic* Raycast(Vec2 screen) const;
+
+  /// One graphic to draw, with its rectangle, its world matrix and the screen-pixel clip of its RectMask2D
+  /// ancestors (for screen-space canvases).
+  struct DrawItem {
+    Graphic* graphic;
+    RectTransform* rect;
+    Canvas* canvas;
+    Mat4 localToWorld;
+    bool clipped = false;
+    Rect clip;
+  };
+  /// The enabled graphics of the active objects under a canvas, back to front (hierarchy order).
+  std::vector<DrawItem> DrawList(Canvas& canvas) const;
+  /// Every active screen-space root canvas's graphics, back to front: canvases by sortingOrder, then scene order.
+  std::vector<DrawItem> ScreenDrawList() const;
+  /// Active root canvases of both modes, by sortingOrder, then scene order.
+  std::vector<Canvas*> RootCanvases() const;
+
+  /// Lays out every rectangle under every active root canvas (inactive objects included, so that they are in
+  /// place when shown).
+  void LayoutAll();
+  void LayoutCanvas(Canvas& canvas);
+
+  /// Canvases announce themselves while enabled.
+  void AddCanvas(Canvas& canvas);
+  void RemoveCanvas(Canvas& canvas);
+
+ private:
+  struct PointerState {
+    Ref<SceneObject> pressed;
+    Ref<SceneObject> dragTarget;
+    Vec2 pressPosition{0.f};
+    Vec2 lastPosition{0.f};
+    bool dragging = false;
+    bool eligibleForClick = false;
+  };
+  void Down(const PointerEvent& event);
+  void Drag(const PointerEvent& event);
+  void Up(int pointerId, Vec2 position);
+  SceneObject* HitObject(Vec2 screen) const;
+  /// Keeps a pointer's state unless the scene went away while its handlers ran.
+  void Keep(int pointerId, const PointerState& state, unsigned generation);
+
+  Engine& engine_;
+  std::vector<Ref<Canvas>> canvases_;
+  std::map<int, PointerState> pointers_;
+  unsigned generation_ = 0;
+};
+
+}  // namespace platform
