@@ -3,6 +3,7 @@
 #include "platform/Animator.h"
 #include "platform/MeshRenderer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/l10n/LocalizedText.h"
 #include "platform/nav/NavTypes.h"
 #include "platform/ui/UiTypes.h"
 
@@ -16,6 +17,7 @@ void RegisterPlatformTypes() {
   RegisterMeshRendererType();
   RegisterAnimatorTypes();
   RegisterAudioTypes();
+  RegisterL10nTypes();
   RegisterNavTypes();
   RegisterUiTypes();
 }

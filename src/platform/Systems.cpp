@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/nav/Navigation.h"
+#include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
 
 namespace platform {
@@ -11,6 +12,7 @@ void CreateEngineSystems(Engine& engine) {
   // Created here, in this order, so that their frame steps run in a fixed order:
   // user interface (pointer routing), tweens, navigation, physics (bodies, then triggers), audio.
   engine.System<UiSystem>();
+  engine.System<TweenSystem>();
   engine.System<Navigation>();
   engine.System<AudioSystem>();  // keep last
 }

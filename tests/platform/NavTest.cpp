@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,17 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 
 float Flat(Vec3 a, Vec3 b) { return glm::length(Vec2{a.x - b.x, a.z - b.z}); }
+
+/// Where the agents stand and what they report, for failure messages.
+std::string Describe(const std::vector<NavAgent*>& agents) {
+  std::ostringstream out;
+  for (const NavAgent* a : agents) {
+    const Vec3 p = a->transform().position();
+    out << "\n  " << a->gameObject().name() << " at (" << p.x << ", " << p.z << ") arrived " << a->reachedDestination()
+        << " remaining " << a->remainingDistance() << " speed " << glm::length(a->velocity());
+  }
+  return out.str();
+}
 
 /// A live scene built in code, with a floor helper and a record of the log.
 class NavTest : public ::testing::Test {
@@ -174,8 +186,8 @@ TEST_F(NavTest, AgentWalksAroundAWallArrivesAndHoldsStill) {
   float widest = 0.f;
   const bool arrived = RunUntil(20.f, [&] {
     const Vec3 p = agent.transform().position();
-    EXPECT_FALSE(std::abs(p.x) < 6.f + 0.25f && std::abs(p.z) < 0.2f + 0.25f) << "inside the wall at " << p.x << ", "
-                                                                               << p.z;
+    const float outside = glm::length(glm::max(Vec2{std::abs(p.x) - 6.f, std::abs(p.z) - 0.2f}, Vec2{0.f}));
+    EXPECT_GE(outside, nav.settings.agentRadius - nav.settings.cellSize) << "at " << p.x << ", " << p.z;
     widest = std::max(widest, std::abs(p.x));
     return agent.reachedDestination();
   });
@@ -213,7 +225,7 @@ TEST_F(NavTest, EightAgentsSentToOneSpotAllArriveAndSettle) {
   const bool allArrived = RunUntil(12.f, [&] {
     return std::all_of(agents.begin(), agents.end(), [](NavAgent* a) { return a->reachedDestination(); });
   });
-  ASSERT_TRUE(allArrived);
+  ASSERT_TRUE(allArrived) << Describe(agents);
   for (NavAgent* a : agents) EXPECT_LT(Flat(a->transform().position(), exit), 2.f) << a->gameObject().name();
   EXPECT_LT(LargestStep(agents, 60), 1e-3f);
 }
@@ -227,7 +239,7 @@ TEST_F(NavTest, TwoAgentsReachTwoCloseCounterPointsWithoutBlockingEachOther) {
   Frames(1);
   ASSERT_TRUE(a.SetDestination(left));  // their ways cross
   ASSERT_TRUE(b.SetDestination(right));
-  ASSERT_TRUE(RunUntil(10.f, [&] { return a.reachedDestination() && b.reachedDestination(); }));
+  ASSERT_TRUE(RunUntil(10.f, [&] { return a.reachedDestination() && b.reachedDestination(); })) << Describe({&a, &b});
   Frames(30);
   EXPECT_LE(Flat(a.transform().position(), left), 0.12f);
   EXPECT_LE(Flat(b.transform().position(), right), 0.12f);

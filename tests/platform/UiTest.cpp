@@ -10,6 +10,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
@@ -29,39 +30,49 @@ namespace {
 
 std::vector<std::string>* gEvents = nullptr;
 
-/// Records every pointer event it receives as "Object.Event".
+void Note(const Component& c, const char* what) {
+  if (gEvents) gEvents->push_back(c.gameObject().name() + "." + what);
+}
+
+/// Records the presses it receives as "Object.Event", like a button.
+class PressRecorder : public ComponentOf<PressRecorder>,
+                      public IPointerDownHandler,
+                      public IPointerUpHandler,
+                      public IPointerClickHandler {
+ public:
+  void OnPointerDown(const PointerEventData&) override { Note(*this, "Down"); }
+  void OnPointerUp(const PointerEventData&) override { Note(*this, "Up"); }
+  void OnPointerClick(const PointerEventData&) override { Note(*this, "Click"); }
+};
+
+/// Records every pointer event it receives, drags included, like the joystick; keeps the last event's data.
 class PointerRecorder : public ComponentOf<PointerRecorder>,
                         public IPointerDownHandler,
                         public IPointerUpHandler,
                         public IPointerClickHandler,
                         public IDragHandler {
  public:
-  void OnPointerDown(const PointerEventData& d) override { Note("Down", d); }
-  void OnPointerUp(const PointerEventData& d) override { Note("Up", d); }
-  void OnPointerClick(const PointerEventData& d) override { Note("Click", d); }
-  void OnBeginDrag(const PointerEventData& d) override { Note("BeginDrag", d); }
-  void OnDrag(const PointerEventData& d) override { Note("Drag", d); }
-  void OnEndDrag(const PointerEventData& d) override { Note("EndDrag", d); }
+  void OnPointerDown(const PointerEventData& d) override { Keep("Down", d); }
+  void OnPointerUp(const PointerEventData& d) override { Keep("Up", d); }
+  void OnPointerClick(const PointerEventData& d) override { Keep("Click", d); }
+  void OnBeginDrag(const PointerEventData& d) override { Keep("BeginDrag", d); }
+  void OnDrag(const PointerEventData& d) override { Keep("Drag", d); }
+  void OnEndDrag(const PointerEventData& d) override { Keep("EndDrag", d); }
   PointerEventData last;
 
  private:
-  void Note(const char* what, const PointerEventData& d) {
+  void Keep(const char* what, const PointerEventData& d) {
     last = d;
-    if (gEvents) gEvents->push_back(gameObject().name() + "." + what);
+    Note(*this, what);
   }
 };
 
 /// Takes only drags, like a scroll view.
 class DragRecorder : public ComponentOf<DragRecorder>, public IDragHandler {
  public:
-  void OnBeginDrag(const PointerEventData&) override { Note("BeginDrag"); }
-  void OnDrag(const PointerEventData&) override { Note("Drag"); }
-  void OnEndDrag(const PointerEventData&) override { Note("EndDrag"); }
-
- private:
-  void Note(const char* what) {
-    if (gEvents) gEvents->push_back(gameObject().name() + "." + what);
-  }
+  void OnBeginDrag(const PointerEventData&) override { Note(*this, "BeginDrag"); }
+  void OnDrag(const PointerEventData&) override { Note(*this, "Drag"); }
+  void OnEndDrag(const PointerEventData&) override { Note(*this, "EndDrag"); }
 };
 
 /// A content-bound click target.
@@ -93,6 +104,7 @@ class UiTest : public ::testing::Test {
   UiTest() {
     gEvents = &events;
     ComponentRegistry::Global().Register<ClickCounter>("ClickCounter");
+    ComponentRegistry::Global().Register<PositionProbe>("PositionProbe");
     EventMethods::Global().Register("Count", &ClickCounter::Count).Register("Add", &ClickCounter::Add);
   }
   ~UiTest() override { gEvents = nullptr; }
@@ -162,36 +174,43 @@ TEST_F(UiTest, HigherSortingOrderCanvasTakesThePointerWhateverItsSceneOrder) {
                             "LaterButton.Up", "LaterButton.Click"}));
 }
 
-TEST_F(UiTest, ElementsThatTakeNoPointerEventsLetItThrough) {
+TEST(UiRouting, ElementsThatTakeNoPointerEventsLetItThrough) {
   struct Case {
     const char* name;
     std::function<void(SceneObject& front)> change;
+    const char* expected;
   };
   const Case cases[] = {
-      {"raycastTarget off", [](SceneObject& f) { f.GetComponent<Image>()->raycastTarget = false; }},
-      {"inactive object", [](SceneObject& f) { f.SetActive(false); }},
-      {"graphic disabled", [](SceneObject& f) { f.GetComponent<Image>()->SetEnabled(false); }},
-      {"no graphic", [](SceneObject& f) { f.GetComponent<Image>()->SetEnabled(false); }},
-      {"clipped by a mask",
+      {"nothing changed", [](SceneObject&) {}, "Front.Down"},
+      {"fully transparent", [](SceneObject& f) { f.GetComponent<Image>()->color.w = 0.f; }, "Front.Down"},
+      {"raycastTarget off", [](SceneObject& f) { f.GetComponent<Image>()->raycastTarget = false; }, "Back.Down"},
+      {"inactive object", [](SceneObject& f) { f.SetActive(false); }, "Back.Down"},
+      {"inactive parent", [](SceneObject& f) { f.parent()->SetActive(false); }, "Back.Down"},
+      {"graphic disabled", [](SceneObject& f) { f.GetComponent<Image>()->SetEnabled(false); }, "Back.Down"},
+      {"outside its parent's mask",
        [](SceneObject& f) {
          f.parent()->AddComponent<RectMask2D>();
-         f.GetComponent<RectTransform>()->SetAnchoredPosition({0, 300});  // outside the 300×300 parent
-       }},
-      {"canvas disabled", [](SceneObject& f) { f.parent()->GetComponent<Canvas>()->SetEnabled(false); }},
+         f.parent()->GetComponent<RectTransform>()->sizeDelta = {50, 50};
+       },
+       "Back.Down"},
+      {"canvas disabled", [](SceneObject& f) { f.parent()->parent()->GetComponent<Canvas>()->SetEnabled(false); },
+       "Back.Down"},
   };
+  std::vector<std::string> events;
+  gEvents = &events;
+  Engine engine;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     events.clear();
-    Engine engine2;  // a fresh world per case
-    Scene& s = engine2.scenes.CreateScene("Case");
+    Scene& scene = engine.scenes.CreateScene(c.name);  // a fresh world per case
     auto backCanvas = std::make_unique<SceneObject>("BackCanvas");
     backCanvas->AddComponent<RectTransform>();
     backCanvas->AddComponent<Canvas>();
     SceneObject& back = backCanvas->CreateChild("Back");
     back.AddComponent<RectTransform>().sizeDelta = {600, 600};
     back.AddComponent<Image>();
-    back.AddComponent<PointerRecorder>();
-    s.AddRoot(std::move(backCanvas));
+    back.AddComponent<PressRecorder>();
+    scene.AddRoot(std::move(backCanvas));
     auto frontCanvas = std::make_unique<SceneObject>("FrontCanvas");
     frontCanvas->AddComponent<RectTransform>();
     frontCanvas->AddComponent<Canvas>().sortingOrder = 1;
@@ -200,13 +219,14 @@ TEST_F(UiTest, ElementsThatTakeNoPointerEventsLetItThrough) {
     SceneObject& front = holder.CreateChild("Front");
     front.AddComponent<RectTransform>();
     front.AddComponent<Image>();
-    front.AddComponent<PointerRecorder>();
-    SceneObject& frontRef = s.AddRoot(std::move(frontCanvas));
-    c.change(*frontRef.Find("Holder/Front"));
-    engine2.input.QueuePointer({PointerEvent::Kind::Down, {270, 480 + (std::string(c.name) == "clipped by a mask" ? 300.f : 0.f)}, 0});
-    engine2.Frame(1.f / 60.f);
-    EXPECT_EQ(events, Events({"Back.Down"}));
+    front.AddComponent<PressRecorder>();
+    scene.AddRoot(std::move(frontCanvas));
+    c.change(front);
+    engine.input.QueuePointer({PointerEvent::Kind::Down, {270 + 40, 480}, 0});
+    engine.Frame(1.f / 60.f);
+    EXPECT_EQ(events, std::vector<std::string>{c.expected});
   }
+  gEvents = nullptr;
 }
 
 TEST_F(UiTest, EventsBubbleToTheFirstAncestorThatHandlesThem) {
@@ -268,7 +288,7 @@ TEST_F(UiTest, ADragOnAnAncestorTakesThePressAwayFromItsButton) {
   SceneObject& canvas = AddCanvas("Canvas");
   SceneObject& list = AddElement(canvas, "List", {0, 0}, {400, 400});
   list.AddComponent<DragRecorder>();
-  AddElement(list, "Row", {0, 0}).AddComponent<PointerRecorder>();
+  AddElement(list, "Row", {0, 0}).AddComponent<PressRecorder>();
   Pointer(PointerEvent::Kind::Down, centre);
   Pointer(PointerEvent::Kind::Drag, centre + Vec2(0, 40));
   Pointer(PointerEvent::Kind::Up, centre);
@@ -417,7 +437,7 @@ TEST(CanvasScaler, ScaleFactorBlendsWidthAndHeightLogarithmically) {
       {{540, 960}, {1080, 1080}, 0.5f, 2.f / 3.f},     // √(0.5 · 8/9)
       {{1440, 1920}, {1080, 1920}, 1.5f, 1.f},         // the blend goes no further than the height
       {{1440, 1920}, {1080, 1920}, -1.f, 4.f / 3.f},
-      {{1080, 2400}, {1080, 1920}, 0.4444444f, 1.1044776f},
+      {{1080, 2400}, {1080, 1920}, 0.4444444f, 1.1042594f},
       {{1080, 1920}, {0, 1920}, 0.5f, 1.f},  // a degenerate reference
   };
   for (const Case& c : cases)
@@ -434,8 +454,8 @@ TEST_F(UiTest, AScreenCanvasMeasuresTheScreenInCanvasUnits) {
   auto& c = *canvas.GetComponent<Canvas>();
   EXPECT_FLOAT_EQ(c.scaleFactor(), 0.5f);
   EXPECT_EQ(canvas.GetComponent<RectTransform>()->rect().size(), Vec2(1080, 1920));
-  EXPECT_EQ(c.ScreenToCanvas({540, 960}), Vec2(540, 480));
-  EXPECT_EQ(c.CanvasToScreen({540, 480}), Vec2(540, 960));
+  EXPECT_EQ(c.ScreenToCanvas({400, 200}), Vec2(260, -560));
+  EXPECT_EQ(c.CanvasToScreen({260, -560}), Vec2(400, 200));
   ExpectNear(canvas.transform().position(), {270, 480, 0});
   ExpectNear(canvas.transform().localScale(), {0.5f, 0.5f, 0.5f});
 
@@ -540,7 +560,7 @@ TEST_F(UiTest, ContentPositionsAreInPlaceWhenComponentsWake) {
       "children":[{"name":"Gesture",
         "components":[{"type":"RectTransform","anchorMin":[0,0],"anchorMax":[0,0],"anchoredPosition":[200,300]}],
         "children":[{"name":"Core","components":[{"type":"RectTransform"},{"type":"PositionProbe"}]}]}]}])"));
-  EXPECT_EQ(root.Find("Gesture/Core")->GetComponent<PositionProbe>()->seen, Vec3(100, 150, 0));
+  ExpectNear(root.Find("Gesture/Core")->GetComponent<PositionProbe>()->seen, {100, 150, 0});
 }
 
 TEST_F(UiTest, WorldCornersAndScreenPointsOfARotatedScaledElement) {
@@ -651,7 +671,7 @@ TEST_F(ScrollRectTest, NormalisedPositionReadsAndMovesTheContent) {
 }
 
 TEST_F(ScrollRectTest, DraggingScrollsWithinTheContentAndRevealsHiddenRows) {
-  Tap(centre + Vec2(0, -250));  // the last row lies below the viewport: clipped, not hit
+  Tap({270, 30});  // on the last row, which lies below the viewport: clipped, not hit
   EXPECT_TRUE(events.empty());
   DragBy(centre, {30, 150});  // up by 150, sideways ignored
   EXPECT_FLOAT_EQ(scroll->normalizedPosition().y, 1.f - 150.f / 400.f);

@@ -23,12 +23,16 @@ std::string Encode(const std::u32string& text) {
 }
 
 bool IsValidUtf8(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
+  for (size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : 9;
-    if (extra == 9 || i + extra >= text.size() + (extra == 0 ? 1 : 0) - (extra == 0 ? 0 : 0) + 0 && i + extra > text.size() - 1 + 1)
-      return false;
+    size_t extra = 0;
+    if (lead >= 0x80) {
+      if ((lead & 0xE0) == 0xC0) extra = 1;
+      else if ((lead & 0xF0) == 0xE0) extra = 2;
+      else if ((lead & 0xF8) == 0xF0) extra = 3;
+      else return false;
+    }
+    if (text.size() - i <= extra) return false;
     for (size_t k = 1; k <= extra; ++k)
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
     i += extra + 1;

@@ -3,6 +3,8 @@
 // that bins each collider slot by the cells its bounds cover. Queries visit only the slots binned in the cells they
 // cover; the exact test is the caller's. A slot whose bounds cover more than 256 cells (a street, a whole floor) is
 // kept on a short list that every query visits instead.
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/Math.h"
@@ -22,9 +24,10 @@ class ColliderGrid {
   /// Calls visit(slot) once for every slot that may overlap the x-z extent of [min, max].
   template <class F>
   void VisitBox(Vec3 min, Vec3 max, F&& visit);
-  /// Calls visit(slot) once for every slot that may meet the segment from `from` to `to` (x-z cells along it).
+  /// Calls visit(slot) once for every slot that may meet the ray from `origin` along `direction` up to
+  /// `maxDistance` (which may be infinite): the x-z cells the ray crosses.
   template <class F>
-  void VisitSegment(Vec3 from, Vec3 to, F&& visit);
+  void VisitRay(Vec3 origin, Vec3 direction, float maxDistance, F&& visit);
 
  private:
   struct CellRange {
@@ -32,7 +35,7 @@ class ColliderGrid {
     bool operator==(const CellRange&) const = default;
     long long count() const { return (long long)(x1 - x0 + 1) * (z1 - z0 + 1); }
   };
-  struct Bin {
+  struct Placement {
     CellRange cells;
     bool present = false;
     bool large = false;
@@ -43,9 +46,10 @@ class ColliderGrid {
   static int CellOf(float coordinate);
   static CellRange CellsOf(Vec3 min, Vec3 max);
   static int BucketOf(int x, int z);
-  void Bin(int slot, const CellRange& cells);
-  void Unbin(int slot);
+  void Place(int slot, const CellRange& cells);
+  void Unplace(int slot);
   void GrowExtent(const CellRange& cells);
+  // Starts a visit with a fresh stamp; false when nothing is binned at all.
   bool BeginVisit();
   template <class F>
   void VisitBucket(int bucket, F& visit);
@@ -53,12 +57,12 @@ class ColliderGrid {
   void VisitLarge(F& visit);
   template <class F>
   void VisitAll(F& visit);
-  // Clips the segment to the occupied extent; false when it misses it.
-  bool ClipToExtent(Vec2& from, Vec2& to) const;
+  // The part of the ray's x-z shadow inside the occupied extent; false when it misses it.
+  bool ClipToExtent(Vec2 origin, Vec2 direction, float maxDistance, Vec2& from, Vec2& to) const;
 
   std::vector<std::vector<int>> buckets_ = std::vector<std::vector<int>>(kBucketCount);
   std::vector<int> large_;
-  std::vector<Bin> bins_;                // by slot
+  std::vector<Placement> placements_;    // by slot
   std::vector<unsigned> visited_;        // by slot: the visit stamp that last reported it
   unsigned stamp_ = 0;
   CellRange extent_;                     // every cell ever binned since the grid was last empty
@@ -98,10 +102,10 @@ void ColliderGrid::VisitBox(Vec3 min, Vec3 max, F&& visit) {
 }
 
 template <class F>
-void ColliderGrid::VisitSegment(Vec3 from, Vec3 to, F&& visit) {
+void ColliderGrid::VisitRay(Vec3 origin, Vec3 direction, float maxDistance, F&& visit) {
   if (!BeginVisit()) return;
-  Vec2 a{from.x, from.z}, b{to.x, to.z};
-  if (ClipToExtent(a, b)) {
+  Vec2 a, b;
+  if (ClipToExtent({origin.x, origin.z}, {direction.x, direction.z}, maxDistance, a, b)) {
     // Walks the cells the segment crosses, in order (Amanatides and Woo).
     int x = CellOf(a.x), z = CellOf(a.y);
     const int xEnd = CellOf(b.x), zEnd = CellOf(b.y);
@@ -119,7 +123,7 @@ void ColliderGrid::VisitSegment(Vec3 from, Vec3 to, F&& visit) {
     }
     while (steps-- > 0) {
       VisitBucket(BucketOf(x, z), visit);
-      if (x == xEnd && z == zEnd) break;
+      if (x == xEnd && z == zEnd) return VisitLarge(visit);
       if (nextX < nextZ) {
         x += stepX;
         nextX += deltaX;
@@ -128,6 +132,7 @@ void ColliderGrid::VisitSegment(Vec3 from, Vec3 to, F&& visit) {
         nextZ += deltaZ;
       }
     }
+    VisitBucket(BucketOf(xEnd, zEnd), visit);  // rounding may end the walk one cell short
   }
   VisitLarge(visit);
 }

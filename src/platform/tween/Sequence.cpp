@@ -40,7 +40,7 @@ Sequence& Sequence::InsertCallback(float atTime, Callback call) {
 }
 
 int Sequence::nestedCount() const {
-  return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const Item& i) { return i.tween; }));
+  return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const Item& i) { return i.tween != nullptr; }));
 }
 
 bool Sequence::CanBuild() const {

@@ -1,0 +1,104 @@
+#include "player/GestureController.h"
+
+#include <algorithm>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/ui/RectTransform.h"
+
+using platform::PointerEventData;
+using platform::Vec2;
+using platform::Vec3;
+
+// --- The knob ------------------------------------------------------------------------------------------------
+
+void GestureController::OnEnable() {
+  if (initialised_) return;
+  initialised_ = true;
+  platform::SceneObject* g = gesture();
+  if (!g) return;
+  const Vec3 home = g->transform().position();
+  moveBackPos = {home.x, home.y};
+  if (auto* rect = g->GetComponent<platform::RectTransform>()) maxRadius = rect->rect().width * 0.5f;
+}
+
+void GestureController::Update() {
+  const Vec3 local = transform().localPosition();
+  horizontal = local.x;
+  vertical = local.y;
+}
+
+void GestureController::PlaceKnob(Vec2 centre, Vec2 pointer) {
+  const Vec2 d = pointer - centre;
+  const float length = glm::length(d);
+  const float r = std::clamp(length, 0.f, maxRadius);
+  const Vec2 dir = length > 1e-5f ? d / length : Vec2(0.f);
+  const Vec2 p = centre + r * dir;
+  transform().SetPosition({p.x, p.y, 0.f});
+}
+
+void GestureController::CentreKnob(Vec2 centre) {
+  transform().SetPosition({centre.x, centre.y, 0.f});
+  transform().SetLocalPosition({0.f, 0.f, 0.f});
+}
+
+void GestureController::OnPointerDown(const PointerEventData&) {
+  if (platform::SceneObject* g = gesture()) g->SetActive(true);
+  downType = DownType::Down;
+}
+
+void GestureController::OnDrag(const PointerEventData& data) {
+  if (isClickUp) return;
+  downType = DownType::Move;
+  PlaceKnob(moveBackPos, data.position);
+}
+
+void GestureController::OnEndDrag(const PointerEventData&) {
+  downType = DownType::Up;
+  CentreKnob(moveBackPos);
+}
+
+void GestureController::OnPointerUp(const PointerEventData&) {
+  if (platform::SceneObject* g = gesture()) g->SetActive(false);
+  downType = DownType::Up;
+}
+
+// --- The touch area ------------------------------------------------------------------------------------------
+
+void GestureBaseController::Awake() {
+  gesture.Reset(gameObject().Find("Gesture"));
+  drag.Reset(gameObject().Find("Gesture/Core") ? gameObject().Find("Gesture/Core")->GetComponent<GestureController>()
+                                                : nullptr);
+}
+
+void GestureBaseController::OnPointerDown(const PointerEventData& data) {
+  if (!gesture || !drag) return;
+  gesture->SetActive(true);
+  drag->downType = DownType::Down;
+  nowPos = data.position;
+  gesture->transform().SetPosition({nowPos.x, nowPos.y, 0.f});
+}
+
+void GestureBaseController::OnDrag(const PointerEventData& data) {
+  if (!drag || drag->isClickUp) return;
+  drag->downType = DownType::Move;
+  drag->PlaceKnob(nowPos, data.position);
+}
+
+void GestureBaseController::OnEndDrag(const PointerEventData&) {
+  if (!drag) return;
+  drag->downType = DownType::Up;
+  drag->CentreKnob(nowPos);
+}
+
+void GestureBaseController::OnPointerUp(const PointerEventData&) {
+  if (!gesture || !drag) return;
+  gesture->SetActive(false);
+  drag->downType = DownType::Up;
+  gesture->transform().SetPosition({drag->moveBackPos.x, drag->moveBackPos.y, 0.f});
+}
+
+void RegisterGestureTypes() {
+  auto& registry = platform::ComponentRegistry::Global();
+  registry.Register<GestureController>("GestureController").Field("isClickUp", &GestureController::isClickUp);
+  registry.Register<GestureBaseController>("GestureBaseController");
+}

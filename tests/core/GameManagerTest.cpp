@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/GameManager.h"
+#include "core/GameTypes.h"
+#include "core/LoadingManager.h"
+#include "platform/ui/Image.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+
+using platform::SceneObject;
+
+namespace {
+
+GameManager& AddGameManager(platform::Scene& scene) {
+  auto o = std::make_unique<SceneObject>("GameManager");
+  auto& gm = o->AddComponent<GameManager>();
+  gm.commodityHeight = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
+  gm.commodityIcons = {"icon_phone", "icon_ipad", "icon_laptop", "icon_monitor", "icon_tv"};
+  scene.AddRoot(std::move(o));
+  return gm;
+}
+
+std::string TempSave(const char* name) {
+  const auto p = std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()) + ".db");
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(p.string() + suffix);
+  return p.string();
+}
+
+}  // namespace
+
+TEST(GameManager, RestoresTheSavedBalanceAndWritesItBack) {
+  const std::string path = TempSave("gold");
+  {
+    platform::Engine engine;
+    engine.OpenSaveStore(path);
+    engine.saveStore().SaveInt("GoldCoinNum", 1234);
+    GameManager& gm = AddGameManager(engine.scenes.CreateScene("Game"));
+    EXPECT_EQ(gm.GoldCoinNum(), 1234);
+    gm.AddGoldCoinNum(-34);
+  }
+  platform::Engine engine;
+  engine.OpenSaveStore(path);
+  EXPECT_EQ(engine.saveStore().LoadInt("GoldCoinNum", -1), 1200);
+}
+
+TEST(GameManager, KeyOneAddsTenThousandOnceAPress) {
+  platform::Engine engine;
+  GameManager& gm = AddGameManager(engine.scenes.CreateScene("Game"));
+  engine.input.PressKey("1");
+  engine.Frame(1.f / 60.f);
+  engine.Frame(1.f / 60.f);  // held, not pressed again
+  EXPECT_EQ(gm.GoldCoinNum(), 10000);
+  EXPECT_EQ(engine.saveStore().LoadInt("GoldCoinNum", 0), 10000);
+}
+
+TEST(GameManager, PerKindTablesFollowTheKindRule) {
+  platform::Engine engine;
+  GameManager& gm = AddGameManager(engine.scenes.CreateScene("Game"));
+  struct Case {
+    CommodityType type;
+    float height;
+  } cases[] = {{CommodityType::NONE, 0.1f},   {CommodityType::PHONE, 0.1f},        {CommodityType::SDGTV, 0.5f},
+               {CommodityType::LAPTOP, 0.3f}, {static_cast<CommodityType>(9), 0.1f}, {static_cast<CommodityType>(-1), 0.1f}};
+  for (const Case& c : cases) EXPECT_EQ(gm.GetCommodityHeightForCommodityType(c.type), c.height);
+  EXPECT_EQ(gm.GetCommodityIconForCommodityType(CommodityType::IPAD), "icon_ipad");
+  gm.commodityHeight.resize(2);
+  EXPECT_THROW(gm.GetCommodityHeightForCommodityType(CommodityType::MONITOR), std::out_of_range);
+}
+
+TEST(GameManager, AdTimerRunsOnGameTimeOnly) {
+  platform::Engine engine;
+  GameManager& gm = AddGameManager(engine.scenes.CreateScene("Game"));
+  for (int i = 0; i < 60; ++i) engine.Frame(1.f / 60.f);
+  EXPECT_NEAR(gm.videoAdsTimer, 1.0f, 1e-3f);
+  engine.time.timeScale = 0.f;
+  for (int i = 0; i < 60; ++i) engine.Frame(1.f / 60.f);
+  EXPECT_NEAR(gm.videoAdsTimer, 1.0f, 1e-3f);
+}
+
+TEST(LoadingManager, MatchFollowsTheScreenHeight) {
+  const std::pair<int, float> cases[] = {{960, 0.f}, {1920, 0.f}, {2400, 480.f / 1080.f}, {3000, 1.f}, {4080, 2.f}};
+  for (auto [height, match] : cases) EXPECT_FLOAT_EQ(AdaptiveMatch(height), match) << height;
+}
+
+TEST(LoadingManager, LoadsTheGameSceneAndTheBarJumpsFromNinetyToFull) {
+  platform::Engine engine;
+  RegisterGameTypes();
+  engine.scenes.LoadScene("Loading");
+  auto* bar = engine.activeScene()->Find("/LoadingCanvas/ProgressBar/Fill")->GetComponent<platform::Image>();
+  std::vector<float> shown;
+  for (int i = 0; i < 120 && engine.scenes.activeSceneName() == "Loading"; ++i) {
+    engine.Frame(1.f / 60.f);
+    if (engine.scenes.activeSceneName() == "Loading") shown.push_back(bar->fillAmount());
+  }
+  EXPECT_EQ(engine.scenes.activeSceneName(), "Game");
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), 1.f);
+  for (float v : shown) EXPECT_TRUE(v <= 0.9f || v == 1.f) << v;
+}
