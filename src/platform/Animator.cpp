@@ -98,7 +98,6 @@ AnimatorController AnimatorController::FromJson(const json& j) {
 
 void AnimatorController::Validate() const {
   if (states.empty()) throw ContentError("an animator controller needs at least one state");
-  RequireUniqueNames(clips, "clip");
   RequireUniqueNames(parameters, "parameter");
   RequireUniqueNames(states, "state");
   for (const AnimatorState& s : states) {

@@ -81,14 +81,14 @@ class AnimatorController {
   int defaultState = 0;
 
   /// Parses and checks the content form above. Throws ContentError (unknown clip, state, parameter or hook;
-  /// a condition of the wrong type for its parameter; duplicate names; no states).
+  /// a condition of the wrong type for its parameter; two states or parameters of one name; no states).
   static AnimatorController FromJson(const nlohmann::json& j);
   /// Checks the references between the lists (as FromJson does). Throws ContentError.
   void Validate() const;
 
   /// Index of the state of that name, or -1.
   int FindState(const std::string& name) const;
-  /// The clip of that name, or nullptr.
+  /// The first clip of that name (names may repeat, as in imported content), or nullptr.
   const AnimationClip* FindClip(const std::string& name) const;
   /// Index of the parameter of that name, or -1.
   int FindParameter(const std::string& name) const;
@@ -152,6 +152,8 @@ class Animator : public ComponentOf<Animator> {
   // Parameters. An unknown name or a parameter of the other type is logged once ("ANIMATOR: ...") and ignored;
   // reading it gives false / 0.
   bool GetBool(const std::string& name) const;
+  /// Whether the controller has a parameter of that name (of either type); asks without logging.
+  bool HasParameter(const std::string& name) const { return controller_ && controller_->FindParameter(name) >= 0; }
   void SetBool(const std::string& name, bool value);
   int GetInteger(const std::string& name) const;
   void SetInteger(const std::string& name, int value);

@@ -134,19 +134,21 @@ class ObjectBuilder : public LoadContext {
     if (j.contains("components")) {
       const json& list = j.at("components");
       if (!list.is_array()) Fail(path, "\"components\" must be an array");
-      for (const json& c : list) AddComponent(o, c, path);
+      std::map<std::type_index, int> seen;  // entries of each type so far: the n-th patches the n-th
+      for (const json& c : list) AddComponent(o, c, path, seen);
     }
   }
 
-  void AddComponent(SceneObject& o, const json& c, const std::string& path) {
+  void AddComponent(SceneObject& o, const json& c, const std::string& path, std::map<std::type_index, int>& seen) {
     if (!c.is_object() || !c.contains("type") || !c.at("type").is_string())
       Fail(path, "a component needs a \"type\"");
     const std::string typeName = c.at("type").get<std::string>();
     const ComponentType* type = ComponentRegistry::Global().Find(typeName);
     if (!type) Fail(path, "unknown component type \"" + typeName + "\"");
     Component* target = nullptr;
+    int skip = seen[type->type]++;  // an object may carry several components of one type (audio sources)
     for (auto& existing : o.components())
-      if (std::type_index(typeid(*existing)) == type->type) {
+      if (std::type_index(typeid(*existing)) == type->type && skip-- == 0) {
         target = existing.get();  // a template's component, patched by the instance
         break;
       }

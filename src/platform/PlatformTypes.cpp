@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/l10n/LocalizedText.h"
 #include "platform/nav/NavTypes.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/ui/UiTypes.h"
 
 namespace platform {
@@ -19,6 +20,7 @@ void RegisterPlatformTypes() {
   RegisterAudioTypes();
   RegisterL10nTypes();
   RegisterNavTypes();
+  RegisterPhysicsTypes();
   RegisterUiTypes();
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
@@ -79,6 +80,17 @@ bool IsDamage(int rc) {
   const int primary = rc & 0xff;
   // SQLITE_ERROR here means the kv table is unusable (missing columns, no unique key); the rest are I/O or locks.
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR;
+}
+
+// Files that are not SQLite at all are told apart before SQLite opens them: SQLite would otherwise reset and
+// delete the "-wal" and "-shm" beside them, which belong with the damaged file as evidence.
+bool StartsLikeADatabase(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return true;  // absent (a fresh store) or unreadable (SQLite reports why)
+  constexpr std::string_view magic("SQLite format 3\0", 16);
+  char head[16] = {};
+  file.read(head, sizeof head);
+  return file.gcount() == 0 || std::string_view(head, std::size_t(file.gcount())) == magic;
 }
 
 bool CopyDatabase(sqlite3* target, sqlite3* source) {
@@ -271,6 +283,10 @@ std::string SaveStore::DefaultPath() {
 }
 
 SaveStore::OpenResult SaveStore::OpenFile(std::string& why) {
+  if (!StartsLikeADatabase(path_)) {
+    why = "not an SQLite file";
+    return OpenResult::Damaged;
+  }
   auto connection = std::make_unique<Connection>();
   int rc = SQLITE_OK;
   connection->db = OpenDatabase(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);

@@ -3,6 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/nav/Navigation.h"
+#include "platform/physics/Physics.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
 
@@ -14,6 +15,7 @@ void CreateEngineSystems(Engine& engine) {
   engine.System<UiSystem>();
   engine.System<TweenSystem>();
   engine.System<Navigation>();
+  engine.System<Physics>();
   engine.System<AudioSystem>();  // keep last
 }
 

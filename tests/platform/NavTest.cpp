@@ -226,7 +226,8 @@ TEST_F(NavTest, EightAgentsSentToOneSpotAllArriveAndSettle) {
     return std::all_of(agents.begin(), agents.end(), [](NavAgent* a) { return a->reachedDestination(); });
   });
   ASSERT_TRUE(allArrived) << Describe(agents);
-  for (NavAgent* a : agents) EXPECT_LT(Flat(a->transform().position(), exit), 2.f) << a->gameObject().name();
+  // They gather around the spot (a few rows deep on the side they came from) instead of stopping on the way.
+  for (NavAgent* a : agents) EXPECT_LT(Flat(a->transform().position(), exit), 3.5f) << a->gameObject().name();
   EXPECT_LT(LargestStep(agents, 60), 1e-3f);
 }
 

@@ -341,11 +341,10 @@ TEST_F(SaveStoreTest, DamagedFileTakesItsCompanionsAlong) {
     SaveStore store(path);
     EXPECT_TRUE(store.SaveBool("FirstGame", false));
   }
-  // SQLite itself resets companions it cannot make sense of, so only where they went is checked.
   const auto aside = AsideFiles("save.db");
   ASSERT_EQ(aside.size(), 1u);
-  EXPECT_TRUE(fs::exists(aside[0].string() + "-wal"));
-  EXPECT_TRUE(fs::exists(aside[0].string() + "-shm"));
+  EXPECT_EQ(ReadBytes(aside[0].string() + "-wal"), RandomBytes(512, 12));
+  EXPECT_EQ(ReadBytes(aside[0].string() + "-shm"), RandomBytes(256, 13));
   EXPECT_FALSE(SaveStore(path).LoadBool("FirstGame", true));
 }
 

@@ -23,6 +23,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTweens.h"
 
 using namespace platform;
 
@@ -649,11 +650,14 @@ class ScrollRectTest : public UiTest {
     lastRow->AddComponent<PointerRecorder>();
     ui.LayoutAll();
   }
+  /// The content follows the pointer from where the drag began, past the threshold: a start of 12 px up, then `by`.
   void DragBy(Vec2 from, Vec2 by) {
+    const Vec2 begin = from + Vec2(0, 12);
     Pointer(PointerEvent::Kind::Down, from);
-    Pointer(PointerEvent::Kind::Drag, from + by * 0.5f);
-    Pointer(PointerEvent::Kind::Drag, from + by);
-    Pointer(PointerEvent::Kind::Up, from + by);
+    Pointer(PointerEvent::Kind::Drag, begin);
+    Pointer(PointerEvent::Kind::Drag, begin + by * 0.5f);
+    Pointer(PointerEvent::Kind::Drag, begin + by);
+    Pointer(PointerEvent::Kind::Up, begin + by);
     engine.Frame(1.f / 60.f);
   }
   ScrollRect* scroll = nullptr;
@@ -681,6 +685,40 @@ TEST_F(ScrollRectTest, DraggingScrollsWithinTheContentAndRevealsHiddenRows) {
   events.clear();
   Tap(centre + Vec2(0, -50));  // the last row is now the bottom half of the viewport
   EXPECT_EQ(events, Events({"LastRow.Down", "LastRow.Up", "LastRow.Click"}));
+}
+
+TEST_F(ScrollRectTest, NormalisedPositionTweensThroughTheScrollView) {
+  Tweens::NormalizedPosition(*scroll, {0, 0}, 0.5f).SetEase(Ease::Linear);
+  for (int i = 0; i < 15; ++i) engine.Frame(1.f / 60.f);  // 0.25 s
+  EXPECT_NEAR(scroll->normalizedPosition().y, 0.5f, 1e-4f);
+  for (int i = 0; i < 30; ++i) engine.Frame(1.f / 60.f);
+  EXPECT_NEAR(scroll->normalizedPosition().y, 0.f, 1e-4f);
+}
+
+// --- Interface tweens -----------------------------------------------------------------------------------------
+
+TEST_F(UiTest, FadesAndFillsTweenTheirGraphicAndDieWithIt) {
+  SceneObject& canvas = AddCanvas("Canvas");
+  SceneObject& backdrop = AddElement(canvas, "Backdrop", {0, 0});
+  auto& image = *backdrop.GetComponent<Image>();
+  image.color = {0, 0, 0, 0};
+  Tweens::Fade(image, 0.3f, 0.3f).SetEase(Ease::Linear);
+  image.SetFillAmount(0.f);
+  Tweens::FillAmount(image, 2.f, 0.5f).SetEase(Ease::Linear);  // beyond full: held at 1
+  for (int i = 0; i < 9; ++i) engine.Frame(1.f / 60.f);        // 0.15 s
+  EXPECT_NEAR(image.color.w, 0.15f, 1e-4f);
+  EXPECT_NEAR(image.fillAmount(), 0.6f, 1e-4f);
+  for (int i = 0; i < 30; ++i) engine.Frame(1.f / 60.f);
+  EXPECT_NEAR(image.color.w, 0.3f, 1e-4f);
+  EXPECT_EQ(image.fillAmount(), 1.f);
+
+  SceneObject& label = canvas.CreateChild("Label");
+  auto& text = label.AddComponent<Text>();
+  TweenHandle fade = Tweens::Fade(text, 0.f, 1.f);
+  label.Destroy();
+  engine.Frame(1.f / 60.f);
+  engine.Frame(1.f / 60.f);
+  EXPECT_FALSE(fade.IsActive());
 }
 
 // --- Camera -------------------------------------------------------------------------------------------------

@@ -40,6 +40,8 @@ class AudioSource : public ComponentOf<AudioSource> {
   void Play();
   /// Stops the sound; harmless when nothing plays.
   void Stop();
+  /// The back end's voice of this source; 0 before its first Play.
+  VoiceId voice() const { return voice_; }
 
   void OnEnable() override;
   void OnDisable() override { Stop(); }

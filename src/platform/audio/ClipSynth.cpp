@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
 #include "platform/audio/AudioClip.h"
 
@@ -38,6 +39,28 @@ constexpr std::array<double, 5> kBell = {1.0, 0.0, 0.2, 0.0, 0.08};
 constexpr std::array<double, 5> kHollow = {1.0, 0.0, 0.3, 0.0, 0.15};  // odd partials: a soft square
 constexpr std::array<double, 2> kWarm = {1.0, 0.25};
 
+/// The samples of one tone gliding linearly from `fromHz` to `toHz` over `duration` seconds.
+std::vector<float> RenderTone(double duration, double fromHz, double toHz, double gain, const Envelope& env,
+                              Harmonics harmonics) {
+  std::vector<float> out(size_t(std::lround(duration * kRate)));
+  double phase = 0.0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = double(i) / kRate;
+    phase += kTwoPi * (fromHz + (toHz - fromHz) * t / duration) / kRate;
+    // sin(kθ) by the recurrence sin((k+1)θ) = 2 cos θ sin kθ − sin((k−1)θ): one sine and one cosine a sample.
+    const double twoCos = 2.0 * std::cos(phase);
+    double previous = 0.0, current = std::sin(phase), v = 0.0;
+    for (double strength : harmonics) {
+      v += strength * current;
+      const double next = twoCos * current - previous;
+      previous = current;
+      current = next;
+    }
+    out[i] = float(gain * env.At(t, duration) * v);
+  }
+  return out;
+}
+
 /// A float mix of one clip. Notes that run past the end wrap around to the start when the clip is a loop (so the
 /// loop has no seam) and are cut otherwise.
 class Mix {
@@ -47,36 +70,29 @@ class Mix {
   /// A tone gliding linearly from `fromHz` to `toHz`; times in seconds.
   void Sweep(double start, double duration, double fromHz, double toHz, double gain, const Envelope& env,
              Harmonics harmonics) {
-    const long first = std::lround(start * kRate);
-    const long count = std::lround(duration * kRate);
-    double phase = 0.0;
-    for (long i = 0; i < count; ++i) {
-      const double t = double(i) / kRate;
-      phase += kTwoPi * (fromHz + (toHz - fromHz) * t / duration) / kRate;
-      double v = 0.0;
-      for (size_t h = 0; h < harmonics.size(); ++h)
-        if (harmonics[h] != 0.0) v += harmonics[h] * std::sin(double(h + 1) * phase);
-      Put(first + i, float(gain * env.At(t, duration) * v));
-    }
+    Put(std::lround(start * kRate), RenderTone(duration, fromHz, toHz, gain, env, harmonics));
   }
+  /// A tone of one pitch. Music repeats its notes, so each distinct note is rendered once.
   void Note(double start, double duration, double hz, double gain, const Envelope& env, Harmonics harmonics) {
-    Sweep(start, duration, hz, hz, gain, env, harmonics);
+    const NoteKey key{hz, duration, gain, env.attack, env.decay, env.release, {harmonics.begin(), harmonics.end()}};
+    auto it = notes_.find(key);
+    if (it == notes_.end()) it = notes_.emplace(key, RenderTone(duration, hz, hz, gain, env, harmonics)).first;
+    Put(std::lround(start * kRate), it->second);
   }
   /// A burst of white noise with an exponential fall (the transient of a tick or click).
   void Noise(double start, double duration, double gain, double decay) {
-    const long first = std::lround(start * kRate);
-    const long count = std::lround(duration * kRate);
+    const Envelope env{0.0005, decay, 0.001};
+    std::vector<float> burst(size_t(std::lround(duration * kRate)));
     std::uint32_t state = 0x9E3779B9u;  // fixed: every run makes the same sound
-    for (long i = 0; i < count; ++i) {
+    for (size_t i = 0; i < burst.size(); ++i) {
       state ^= state << 13, state ^= state >> 17, state ^= state << 5;
       const double white = double(state) / 2147483648.0 - 1.0;
-      Put(first + i, float(gain * std::exp(-double(i) / kRate / decay) * white));
+      burst[i] = float(gain * env.At(double(i) / kRate, duration) * white);
     }
+    Put(std::lround(start * kRate), burst);
   }
   /// Adds another mix starting at `offset` samples.
-  void Add(const Mix& other, long offset) {
-    for (size_t i = 0; i < other.data_.size(); ++i) Put(offset + long(i), other.data_[i]);
-  }
+  void Add(const Mix& other, long offset) { Put(offset, other.data_); }
 
   /// 16-bit samples, scaled so that the loudest one reaches `peak` of full scale.
   std::vector<std::int16_t> ToPcm(double peak) const {
@@ -90,17 +106,27 @@ class Mix {
   }
 
  private:
-  void Put(long index, float value) {
+  struct NoteKey {
+    double hz, duration, gain, attack, decay, release;
+    std::vector<double> harmonics;
+    auto operator<=>(const NoteKey&) const = default;
+  };
+
+  void Put(long first, const std::vector<float>& samples) {
     const long size = long(data_.size());
-    if (index >= size) {
-      if (!loop_) return;
-      index %= size;
+    for (size_t i = 0; i < samples.size(); ++i) {
+      long index = first + long(i);
+      if (index >= size) {
+        if (!loop_) return;
+        index %= size;
+      }
+      data_[size_t(index)] += samples[i];
     }
-    data_[size_t(index)] += value;
   }
 
   std::vector<float> data_;
   bool loop_;
+  std::map<NoteKey, std::vector<float>> notes_;
 };
 
 long Samples(double seconds) { return std::lround(seconds * kRate); }

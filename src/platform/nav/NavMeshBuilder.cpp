@@ -29,75 +29,106 @@ using PolyMeshPtr = std::unique_ptr<rcPolyMesh, RecastFree<rcPolyMesh, rcFreePol
 using DetailMeshPtr = std::unique_ptr<rcPolyMeshDetail, RecastFree<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
 
 constexpr unsigned short kWalkableFlag = 1;
-constexpr int kMaxGridSide = 4096;  // cells; a bigger floor needs a coarser cell size
+constexpr int kRefBits = 22;      // tile and polygon bits of a 32-bit polygon reference (the other 10 are its salt)
+constexpr int kMaxTileBits = 12;  // leaves 10 bits, 1024 polygons, per tile
+constexpr int kMaxTileCells = 1024;
 
-/// One bake: its input, settings and Recast state.
-class Bake {
- public:
-  Bake(const NavBakeInput& input, const NavBakeSettings& settings) : input_(input), settings_(settings) {}
+int BitsFor(int count) {
+  int bits = 0;
+  while ((1 << bits) < count) ++bits;
+  return bits;
+}
 
-  NavMeshPtr Run() {
-    if (input_.floors.empty()) Fail("there is no NavFloor");
-    Configure();
-    RasterizeFloors();
-    BuildCompactField();
-    for (const NavBoxCorners& box : input_.obstacles) MarkObstacle(box);
-    Check(rcErodeWalkableArea(&ctx_, cfg_.walkableRadius, *chf_), "eroding the walkable area");
-    BuildPolygons();
-    return MakeDetourMesh();
+// Corners of face `axis`/`side` of a box, in order around the face (bits as in WorldBoxCorners).
+std::array<int, 4> FaceCorners(int axis, int side) {
+  const int a = 1 << ((axis + 1) % 3), b = 1 << ((axis + 2) % 3), s = side << axis;
+  return {s, s | a, s | a | b, s | b};
+}
+
+// Convex hull of the corners seen from above (monotone chain), as x, y, z triples.
+std::vector<float> FootprintHull(const NavBoxCorners& box) {
+  std::vector<Vec2> points;
+  for (const Vec3& c : box) points.emplace_back(c.x, c.z);
+  std::sort(points.begin(), points.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  auto turn = [](Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+  std::vector<Vec2> hull(2 * points.size());
+  size_t k = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    while (k >= 2 && turn(hull[k - 2], hull[k - 1], points[i]) <= 1e-9f) --k;
+    hull[k++] = points[i];
+  }
+  for (size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+    while (k >= lower && turn(hull[k - 2], hull[k - 1], points[i]) <= 1e-9f) --k;
+    hull[k++] = points[i];
+  }
+  std::vector<float> out;
+  for (size_t i = 0; i + 1 < k; ++i) out.insert(out.end(), {hull[i].x, 0.f, hull[i].y});
+  return out;
+}
+
+bool Overlaps(Vec2 lo, Vec2 hi, const float* bmin, const float* bmax) {
+  return lo.x <= bmax[0] && hi.x >= bmin[0] && lo.y <= bmax[2] && hi.y >= bmin[2];
+}
+
+}  // namespace
+
+/// One tile while it builds: its Recast configuration and intermediate fields.
+struct NavMeshBuilder::Tile {
+  Tile(const NavMeshBuilder& builder, int column, int row) : b(builder), column(column), row(row) { Configure(); }
+
+  /// The tile's Detour data (free it with dtFree) and its size, or nullptr when the tile has nothing walkable.
+  unsigned char* Build(int& size) {
+    Rasterize();
+    if (!Compact()) return nullptr;
+    for (const Box& box : b.obstacles_)
+      if (Overlaps(box.lo, box.hi, cfg.bmin, cfg.bmax)) MarkObstacle(box.corners);
+    Check(rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf), "eroding the walkable area");
+    if (!BuildPolygons()) return nullptr;
+    return Pack(size);
   }
 
- private:
-  [[noreturn]] void Fail(const std::string& what) const {
-    throw ContentError("NAV: scene \"" + input_.sceneName + "\": " + what);
-  }
   void Check(bool ok, const char* step) const {
-    if (!ok) Fail(std::string("Recast failed ") + step);
+    if (!ok) b.Fail(std::string("Recast failed ") + step);
   }
 
   void Configure() {
-    Vec3 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
-    for (const NavBoxCorners& box : input_.floors)
-      for (const Vec3& c : box) lo = glm::min(lo, c), hi = glm::max(hi, c);
-    lo.y -= settings_.cellHeight;
-    hi.y += settings_.agentHeight;
-    std::memset(&cfg_, 0, sizeof cfg_);
-    cfg_.cs = settings_.cellSize;
-    cfg_.ch = settings_.cellHeight;
-    cfg_.walkableSlopeAngle = settings_.agentMaxSlope;
-    cfg_.walkableHeight = int(std::ceil(settings_.agentHeight / cfg_.ch));
-    cfg_.walkableClimb = int(std::floor(settings_.agentMaxClimb / cfg_.ch));
-    cfg_.walkableRadius = int(std::ceil(settings_.agentRadius / cfg_.cs));
-    cfg_.maxEdgeLen = int(12.f / cfg_.cs);
-    cfg_.maxSimplificationError = 1.3f;
-    cfg_.minRegionArea = 8 * 8;
-    cfg_.mergeRegionArea = 20 * 20;
-    cfg_.maxVertsPerPoly = 6;
-    cfg_.detailSampleDist = cfg_.cs * 6.f;
-    cfg_.detailSampleMaxError = cfg_.ch;
-    rcVcopy(cfg_.bmin, &lo.x);
-    rcVcopy(cfg_.bmax, &hi.x);
-    rcCalcGridSize(cfg_.bmin, cfg_.bmax, cfg_.cs, &cfg_.width, &cfg_.height);
-    if (cfg_.width > kMaxGridSide || cfg_.height > kMaxGridSide)
-      Fail("the floors span " + std::to_string(hi.x - lo.x) + " x " + std::to_string(hi.z - lo.z) +
-           " m, too large for the cell size");
+    const NavBakeSettings& s = b.settings_;
+    std::memset(&cfg, 0, sizeof cfg);
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = int(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = int(std::floor(s.agentMaxClimb / cfg.ch));
+    cfg.walkableRadius = int(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = int(12.f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6.f;
+    cfg.detailSampleMaxError = cfg.ch;
+    cfg.tileSize = b.tileCells_;
+    cfg.borderSize = b.borderCells_;
+    cfg.width = cfg.height = cfg.tileSize + 2 * cfg.borderSize;
+    const float border = float(cfg.borderSize) * cfg.cs;
+    cfg.bmin[0] = b.lo_.x + float(column) * b.tileSize_ - border;
+    cfg.bmin[1] = b.lo_.y;
+    cfg.bmin[2] = b.lo_.z + float(row) * b.tileSize_ - border;
+    cfg.bmax[0] = b.lo_.x + float(column + 1) * b.tileSize_ + border;
+    cfg.bmax[1] = b.hi_.y;
+    cfg.bmax[2] = b.lo_.z + float(row + 1) * b.tileSize_ + border;
   }
 
-  void RasterizeFloors() {
-    hf_.reset(rcAllocHeightfield());
-    Check(hf_ && rcCreateHeightfield(&ctx_, *hf_, cfg_.width, cfg_.height, cfg_.bmin, cfg_.bmax, cfg_.cs, cfg_.ch),
-          "allocating the heightfield");
-    const float walkableCos = std::cos(glm::radians(settings_.agentMaxSlope));
-    for (const NavBoxCorners& box : input_.floors) RasterizeBox(box, walkableCos);
-    rcFilterLowHangingWalkableObstacles(&ctx_, cfg_.walkableClimb, *hf_);
-    rcFilterLedgeSpans(&ctx_, cfg_.walkableHeight, cfg_.walkableClimb, *hf_);
-    rcFilterWalkableLowHeightSpans(&ctx_, cfg_.walkableHeight, *hf_);
-  }
-
-  // Corners of face `axis`/`side` of a box, in order around the face (bits as in WorldBoxCorners).
-  static std::array<int, 4> FaceCorners(int axis, int side) {
-    const int a = 1 << ((axis + 1) % 3), b = 1 << ((axis + 2) % 3), s = side << axis;
-    return {s, s | a, s | a | b, s | b};
+  void Rasterize() {
+    hf.reset(rcAllocHeightfield());
+    Check(hf && rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch),
+          "allocating a heightfield");
+    const float walkableCos = std::cos(glm::radians(cfg.walkableSlopeAngle));
+    for (const Box& box : b.floors_)
+      if (Overlaps(box.lo, box.hi, cfg.bmin, cfg.bmax)) RasterizeBox(box.corners, walkableCos);
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
   }
 
   // Each triangle is walkable when its outward normal is within the slope limit; the winding of the corners does
@@ -108,27 +139,28 @@ class Bake {
     for (int axis = 0; axis < 3; ++axis)
       for (int side = 0; side < 2; ++side) {
         const auto f = FaceCorners(axis, side);
-        const Vec3 faceMiddle = (box[f[0]] + box[f[1]] + box[f[2]] + box[f[3]]) / 4.f;
-        RasterizeTriangle(box[f[0]], box[f[1]], box[f[2]], faceMiddle - middle, walkableCos);
-        RasterizeTriangle(box[f[0]], box[f[2]], box[f[3]], faceMiddle - middle, walkableCos);
+        const Vec3 outward = (box[f[0]] + box[f[1]] + box[f[2]] + box[f[3]]) / 4.f - middle;
+        RasterizeTriangle(box[f[0]], box[f[1]], box[f[2]], outward, walkableCos);
+        RasterizeTriangle(box[f[0]], box[f[2]], box[f[3]], outward, walkableCos);
       }
   }
 
-  void RasterizeTriangle(Vec3 a, Vec3 b, Vec3 c, Vec3 outward, float walkableCos) {
-    Vec3 n = glm::cross(b - a, c - a);
+  void RasterizeTriangle(Vec3 p, Vec3 q, Vec3 r, Vec3 outward, float walkableCos) {
+    Vec3 n = glm::cross(q - p, r - p);
     const float length = glm::length(n);
     if (length < 1e-9f) return;  // the sides of a flat sheet
     const float facing = glm::dot(n, outward);
     if (facing < 0.f || (facing == 0.f && n.y < 0.f)) n = -n;  // a flat sheet's faces count as facing up
     const unsigned char area = n.y / length > walkableCos ? RC_WALKABLE_AREA : RC_NULL_AREA;
-    Check(rcRasterizeTriangle(&ctx_, &a.x, &b.x, &c.x, area, *hf_, cfg_.walkableClimb), "rasterizing a floor");
+    Check(rcRasterizeTriangle(&ctx, &p.x, &q.x, &r.x, area, *hf, cfg.walkableClimb), "rasterizing a floor");
   }
 
-  void BuildCompactField() {
-    chf_.reset(rcAllocCompactHeightfield());
-    Check(chf_ && rcBuildCompactHeightfield(&ctx_, cfg_.walkableHeight, cfg_.walkableClimb, *hf_, *chf_),
-          "compacting the heightfield");
-    hf_.reset();
+  bool Compact() {
+    chf.reset(rcAllocCompactHeightfield());
+    Check(chf && rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf),
+          "compacting a heightfield");
+    hf.reset();
+    return chf->spanCount > 0;
   }
 
   // Marking before erosion makes the erosion keep agents a radius away from the obstacle too.
@@ -136,98 +168,159 @@ class Bake {
     const std::vector<float> hull = FootprintHull(box);
     if (hull.size() < 9) return;  // no footprint: nothing to block
     float lowest = box[0].y, highest = box[0].y;
-    for (const Vec3& c : box) lowest = std::min(lowest, c.y), highest = std::max(highest, c.y);
-    rcMarkConvexPolyArea(&ctx_, hull.data(), int(hull.size() / 3), lowest - settings_.agentHeight, highest,
-                         RC_NULL_AREA, *chf_);
+    for (const Vec3& c : box) {
+      lowest = std::min(lowest, c.y);
+      highest = std::max(highest, c.y);
+    }
+    rcMarkConvexPolyArea(&ctx, hull.data(), int(hull.size() / 3), lowest - b.settings_.agentHeight, highest,
+                         RC_NULL_AREA, *chf);
   }
 
-  // Convex hull of the corners seen from above (monotone chain), as x, y, z triples.
-  static std::vector<float> FootprintHull(const NavBoxCorners& box) {
-    std::vector<Vec2> pts;
-    for (const Vec3& c : box) pts.emplace_back(c.x, c.z);
-    std::sort(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    auto turn = [](Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
-    std::vector<Vec2> hull(2 * pts.size());
-    size_t k = 0;
-    for (size_t i = 0; i < pts.size(); ++i) {
-      while (k >= 2 && turn(hull[k - 2], hull[k - 1], pts[i]) <= 1e-9f) --k;
-      hull[k++] = pts[i];
-    }
-    for (size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
-      while (k >= lower && turn(hull[k - 2], hull[k - 1], pts[i]) <= 1e-9f) --k;
-      hull[k++] = pts[i];
-    }
-    std::vector<float> out;
-    for (size_t i = 0; i + 1 < k; ++i) out.insert(out.end(), {hull[i].x, 0.f, hull[i].y});
-    return out;
-  }
-
-  void BuildPolygons() {
-    Check(rcBuildDistanceField(&ctx_, *chf_), "building the distance field");
-    Check(rcBuildRegions(&ctx_, *chf_, 0, cfg_.minRegionArea, cfg_.mergeRegionArea), "building regions");
+  bool BuildPolygons() {
+    Check(rcBuildDistanceField(&ctx, *chf), "building a distance field");
+    Check(rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea), "building regions");
     ContoursPtr contours(rcAllocContourSet());
-    Check(contours && rcBuildContours(&ctx_, *chf_, cfg_.maxSimplificationError, cfg_.maxEdgeLen, *contours),
+    Check(contours && rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours),
           "tracing contours");
-    polys_.reset(rcAllocPolyMesh());
-    Check(polys_ && rcBuildPolyMesh(&ctx_, *contours, cfg_.maxVertsPerPoly, *polys_), "building polygons");
-    if (polys_->npolys == 0)
-      Fail("its " + std::to_string(input_.floors.size()) + " floor(s) and " + std::to_string(input_.obstacles.size()) +
-           " obstacle(s) leave no walkable area");
-    detail_.reset(rcAllocPolyMeshDetail());
-    Check(detail_ && rcBuildPolyMeshDetail(&ctx_, *polys_, *chf_, cfg_.detailSampleDist, cfg_.detailSampleMaxError,
-                                           *detail_),
-          "building the detail mesh");
-    for (int i = 0; i < polys_->npolys; ++i) polys_->flags[i] = kWalkableFlag;
+    if (contours->nconts == 0) return false;
+    polys.reset(rcAllocPolyMesh());
+    Check(polys && rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys), "building polygons");
+    if (polys->npolys == 0) return false;
+    detail.reset(rcAllocPolyMeshDetail());
+    Check(detail && rcBuildPolyMeshDetail(&ctx, *polys, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail),
+          "building a detail mesh");
+    for (int i = 0; i < polys->npolys; ++i) polys->flags[i] = kWalkableFlag;
+    return true;
   }
 
-  NavMeshPtr MakeDetourMesh() const {
+  unsigned char* Pack(int& size) const {
     dtNavMeshCreateParams params;
     std::memset(&params, 0, sizeof params);
-    params.verts = polys_->verts;
-    params.vertCount = polys_->nverts;
-    params.polys = polys_->polys;
-    params.polyAreas = polys_->areas;
-    params.polyFlags = polys_->flags;
-    params.polyCount = polys_->npolys;
-    params.nvp = polys_->nvp;
-    params.detailMeshes = detail_->meshes;
-    params.detailVerts = detail_->verts;
-    params.detailVertsCount = detail_->nverts;
-    params.detailTris = detail_->tris;
-    params.detailTriCount = detail_->ntris;
-    params.walkableHeight = settings_.agentHeight;
-    params.walkableRadius = settings_.agentRadius;
-    params.walkableClimb = settings_.agentMaxClimb;
-    rcVcopy(params.bmin, polys_->bmin);
-    rcVcopy(params.bmax, polys_->bmax);
-    params.cs = cfg_.cs;
-    params.ch = cfg_.ch;
+    params.verts = polys->verts;
+    params.vertCount = polys->nverts;
+    params.polys = polys->polys;
+    params.polyAreas = polys->areas;
+    params.polyFlags = polys->flags;
+    params.polyCount = polys->npolys;
+    params.nvp = polys->nvp;
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+    params.walkableHeight = b.settings_.agentHeight;
+    params.walkableRadius = b.settings_.agentRadius;
+    params.walkableClimb = b.settings_.agentMaxClimb;
+    params.tileX = column;
+    params.tileY = row;
+    rcVcopy(params.bmin, polys->bmin);
+    rcVcopy(params.bmax, polys->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
     params.buildBvTree = true;
     unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) Fail("Detour could not pack the mesh (too many vertices)");
-    NavMeshPtr mesh(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-      dtFree(data);
-      Fail("Detour could not load the mesh");
-    }
-    return mesh;
+    if (!dtCreateNavMeshData(&params, &data, &size)) b.Fail("Detour could not pack a tile (too many vertices)");
+    return data;
   }
 
-  const NavBakeInput& input_;
-  const NavBakeSettings& settings_;
-  rcContext ctx_{false};
-  rcConfig cfg_;
-  HeightfieldPtr hf_;
-  CompactPtr chf_;
-  PolyMeshPtr polys_;
-  DetailMeshPtr detail_;
+  const NavMeshBuilder& b;
+  const int column, row;
+  rcContext ctx{false};
+  rcConfig cfg;
+  HeightfieldPtr hf;
+  CompactPtr chf;
+  PolyMeshPtr polys;
+  DetailMeshPtr detail;
 };
 
-}  // namespace
+NavMeshBuilder::NavMeshBuilder(NavBakeInput input, NavBakeSettings settings)
+    : input_(std::move(input)), settings_(settings) {
+  if (input_.floors.empty()) Fail("there is no NavFloor");
+  auto boxOf = [](const NavBoxCorners& corners) {
+    Box box{corners, Vec2{std::numeric_limits<float>::max()}, Vec2{std::numeric_limits<float>::lowest()}};
+    for (const Vec3& c : corners) {
+      box.lo = glm::min(box.lo, Vec2{c.x, c.z});
+      box.hi = glm::max(box.hi, Vec2{c.x, c.z});
+    }
+    return box;
+  };
+  lo_ = Vec3{std::numeric_limits<float>::max()};
+  hi_ = Vec3{std::numeric_limits<float>::lowest()};
+  for (const NavBoxCorners& f : input_.floors) {
+    floors_.push_back(boxOf(f));
+    for (const Vec3& c : f) {
+      lo_ = glm::min(lo_, c);
+      hi_ = glm::max(hi_, c);
+    }
+  }
+  for (const NavBoxCorners& o : input_.obstacles) obstacles_.push_back(boxOf(o));
+  lo_.y -= settings_.cellHeight;
+  hi_.y += settings_.agentHeight;
+  borderCells_ = int(std::ceil(settings_.agentRadius / settings_.cellSize)) + 3;
+  for (tileCells_ = settings_.tileCells;; tileCells_ *= 2) {
+    if (tileCells_ > kMaxTileCells)
+      Fail("the floors span " + std::to_string(hi_.x - lo_.x) + " x " + std::to_string(hi_.z - lo_.z) +
+           " m, too large for the cell size");
+    tileSize_ = float(tileCells_) * settings_.cellSize;
+    columns_ = std::max(1, int(std::ceil((hi_.x - lo_.x) / tileSize_)));
+    rows_ = std::max(1, int(std::ceil((hi_.z - lo_.z) / tileSize_)));
+    tileBits_ = BitsFor(columns_ * rows_);
+    if (tileBits_ <= kMaxTileBits) break;
+  }
+}
+
+NavMeshBuilder::~NavMeshBuilder() = default;
+
+void NavMeshBuilder::Fail(const std::string& what) const {
+  throw ContentError("NAV: scene \"" + input_.sceneName + "\": " + what);
+}
+
+NavMeshPtr NavMeshBuilder::BuildMesh() const {
+  dtNavMeshParams params;
+  std::memset(&params, 0, sizeof params);
+  rcVcopy(params.orig, &lo_.x);
+  params.tileWidth = params.tileHeight = tileSize_;
+  params.maxTiles = 1 << tileBits_;
+  params.maxPolys = 1 << (kRefBits - tileBits_);
+  NavMeshPtr mesh(dtAllocNavMesh());
+  if (!mesh || dtStatusFailed(mesh->init(&params))) Fail("Detour could not allocate the mesh");
+  for (int row = 0; row < rows_; ++row)
+    for (int column = 0; column < columns_; ++column) BuildTile(*mesh, column, row);
+  int polygons = 0;
+  const dtNavMesh& built = *mesh;
+  for (int i = 0; i < built.getMaxTiles(); ++i)
+    if (const dtMeshTile* tile = built.getTile(i); tile->header) polygons += tile->header->polyCount;
+  if (polygons == 0)
+    Fail("its " + std::to_string(input_.floors.size()) + " floor(s) and " + std::to_string(input_.obstacles.size()) +
+         " obstacle(s) leave no walkable area");
+  return mesh;
+}
+
+int NavMeshBuilder::RebuildTiles(dtNavMesh& mesh, Vec2 lo, Vec2 hi) const {
+  const float reach = float(borderCells_) * settings_.cellSize;
+  auto cell = [&](float world, float origin, int count) {
+    return std::clamp(int(std::floor((world - origin) / tileSize_)), 0, count - 1);
+  };
+  const int c0 = cell(lo.x - reach, lo_.x, columns_), c1 = cell(hi.x + reach, lo_.x, columns_);
+  const int r0 = cell(lo.y - reach, lo_.z, rows_), r1 = cell(hi.y + reach, lo_.z, rows_);
+  for (int row = r0; row <= r1; ++row)
+    for (int column = c0; column <= c1; ++column) BuildTile(mesh, column, row);
+  return (c1 - c0 + 1) * (r1 - r0 + 1);
+}
+
+void NavMeshBuilder::BuildTile(dtNavMesh& mesh, int column, int row) const {
+  if (const dtTileRef old = mesh.getTileRefAt(column, row, 0)) mesh.removeTile(old, nullptr, nullptr);
+  int size = 0;
+  unsigned char* data = Tile(*this, column, row).Build(size);
+  if (!data) return;
+  if (dtStatusFailed(mesh.addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+    dtFree(data);
+    Fail("Detour could not add a tile");
+  }
+}
 
 NavMeshPtr BakeNavMesh(const NavBakeInput& input, const NavBakeSettings& settings) {
-  return Bake(input, settings).Run();
+  return NavMeshBuilder(input, settings).BuildMesh();
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
-// Bakes a navigation mesh with Recast from world-space boxes: floors give their upward faces as walkable ground,
-// obstacles cut their footprint out of it, and the walkable area keeps the agent radius away from every edge.
+// Bakes a tiled navigation mesh with Recast from world-space boxes: floors give their upward faces as walkable
+// ground, obstacles cut their footprint out of it, and the walkable area keeps the agent radius away from every edge.
+// Tiles let a change of obstacles rebuild only the few tiles it touches.
 #include <array>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ struct NavBakeSettings {
   float agentHeight = 1.8f;    ///< head room an agent needs, m
   float agentMaxClimb = 0.4f;  ///< highest step an agent walks up, m
   float agentMaxSlope = 45.f;  ///< steepest walkable slope, degrees
+  int tileCells = 48;          ///< tile side in cells (grown for very large floors)
 };
 
 struct NavBakeInput {
@@ -36,9 +38,44 @@ struct NavMeshDeleter {
 };
 using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 
-/// Bakes one single-tile navigation mesh whose polygons all carry flag 1. Obstacles block the floor from the
-/// agents' height below their bottom up to their top. Throws ContentError ("NAV: ...") when there are no floors,
-/// when the floors leave no walkable polygon, or when a Recast step fails.
+/// Lays a tile grid over the floors of one input and builds its tiles. Obstacles block the floor from the agents'
+/// height below their bottom up to their top. Every polygon carries flag 1.
+class NavMeshBuilder {
+ public:
+  /// Throws ContentError ("NAV: scene \"Name\": ...") when there is no floor or the floors are too large.
+  NavMeshBuilder(NavBakeInput input, NavBakeSettings settings);
+  ~NavMeshBuilder();
+  NavMeshBuilder(const NavMeshBuilder&) = delete;
+  NavMeshBuilder& operator=(const NavMeshBuilder&) = delete;
+
+  /// A new mesh with every tile built. Throws ContentError when the floors leave no walkable polygon, or when a
+  /// Recast step fails.
+  NavMeshPtr BuildMesh() const;
+  /// Rebuilds, in a mesh made by a builder with the same floors, every tile whose walkable area the horizontal box
+  /// [lo, hi] (x, z) can change; returns how many. Throws ContentError when a Recast step fails.
+  int RebuildTiles(dtNavMesh& mesh, Vec2 lo, Vec2 hi) const;
+
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+
+ private:
+  struct Tile;
+  struct Box {
+    NavBoxCorners corners;
+    Vec2 lo, hi;  // horizontal bounds
+  };
+  void BuildTile(dtNavMesh& mesh, int column, int row) const;
+  [[noreturn]] void Fail(const std::string& what) const;
+
+  NavBakeInput input_;
+  NavBakeSettings settings_;
+  std::vector<Box> floors_, obstacles_;
+  Vec3 lo_{0.f}, hi_{0.f};  // the floors' bounds
+  int tileCells_ = 0, borderCells_ = 0, columns_ = 0, rows_ = 0, tileBits_ = 0;
+  float tileSize_ = 0.f;  // m
+};
+
+/// Bakes the whole mesh of `input` at once (NavMeshBuilder(input, settings).BuildMesh()).
 NavMeshPtr BakeNavMesh(const NavBakeInput& input, const NavBakeSettings& settings = {});
 
 }  // namespace platform

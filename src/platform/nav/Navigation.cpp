@@ -25,8 +25,9 @@ namespace {
 constexpr float kArrivalTolerance = 0.05f;      // m; the least arrival distance
 constexpr float kDestinationTolerance = 0.5f;   // m a destination or warp point may lie off the mesh, horizontally
 constexpr float kPlacementTolerance = 1.f;      // m an agent's object may stand off the mesh
-constexpr float kTouchSlack = 0.1f;             // m of gap that still counts as touching another agent
-constexpr float kReleaseSlack = 0.2f;           // m of gap at which an agent waiting for others walks on
+constexpr float kTouchGap = 0.1f;               // m between two walking agents that still counts as touching
+constexpr float kStandingGap = 0.35f;           // the same next to a standing agent, which avoidance keeps a gap from
+constexpr float kReleaseGap = 0.15f;            // m more at which an agent waiting for others walks on
 constexpr float kMovedFromOutside = 1e-3f;      // m the object may differ from what we wrote before it counts as moved
 constexpr float kMaxStep = 1.f / 30.f;          // s; longer frames move in several crowd steps
 constexpr float kTurnMinSpeed = 0.1f;           // m/s; slower agents keep their facing
@@ -171,6 +172,7 @@ void Navigation::Place(NavAgent& agent, Vec3 worldPoint) {
   // No separation: it would push an agent off a goal that lies next to a standing neighbour.
   params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                        DT_CROWD_OBSTACLE_AVOIDANCE;
+  agent.avoiding_ = true;
   agent.crowdIndex_ = crowd_->addAgent(&spot->x, &params);
   assert(agent.crowdIndex_ >= 0 && "NAV: the crowd is sized for every registered agent");
   slots_[size_t(agent.crowdIndex_)] = &agent;
@@ -431,7 +433,7 @@ void Navigation::Settle(NavAgent& agent, bool waitingForOthers) {
 void Navigation::UpdateArrival(NavAgent& agent) {
   if (!agent.hasPath_ || agent.stopped_ || agent.requestPending_) return;
   if (agent.arrived_) {
-    if (agent.waitingForOthers_ && !WaitsForOthers(agent, kReleaseSlack)) {
+    if (agent.waitingForOthers_ && !WaitsForOthers(agent, kReleaseGap)) {
       agent.arrived_ = agent.waitingForOthers_ = false;
       agent.requestPending_ = true;
       HandOverRequest(agent);
@@ -450,14 +452,32 @@ void Navigation::UpdateArrival(NavAgent& agent) {
     Log::Line("NAV: " + Name(agent) + " cannot reach " + Text(agent.destination_) +
               "; it stops at the nearest point it can reach");
   }
-  if (PathRemaining(ag) <= std::max(agent.stoppingDistance, kArrivalTolerance))
+  const float remaining = PathRemaining(ag), arriveWithin = std::max(agent.stoppingDistance, kArrivalTolerance);
+  if (remaining <= arriveWithin)
     Settle(agent, false);
-  else if (WaitsForOthers(agent, kTouchSlack))
+  else if (WaitsForOthers(agent, 0.f))
     Settle(agent, true);
+  else
+    SetAvoiding(agent, remaining > arriveWithin + 2.f * agent.radius);
 }
 
-// Rules 2 and 3 of NavAgent.h, against the crowd's nearest neighbours of the agent.
-bool Navigation::WaitsForOthers(const NavAgent& agent, float touchSlack) const {
+// Avoidance predicts a collision with anyone standing ahead, even when the goal comes first, and would halt the
+// agent short of a goal next to a standing neighbour; for the last two radii the agent walks straight in and
+// collisions alone keep agents apart.
+void Navigation::SetAvoiding(NavAgent& agent, bool avoiding) {
+  if (agent.avoiding_ == avoiding) return;
+  agent.avoiding_ = avoiding;
+  dtCrowdAgentParams params = CrowdAgent(agent)->params;
+  if (avoiding)
+    params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  else
+    params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+  crowd_->updateAgentParameters(agent.crowdIndex_, &params);
+}
+
+// Rules 2 and 3 of NavAgent.h, against the crowd's nearest neighbours of the agent; `extraGap` widens what counts
+// as touching (the release hysteresis).
+bool Navigation::WaitsForOthers(const NavAgent& agent, float extraGap) const {
   const dtCrowdAgent& ag = *CrowdAgent(agent);
   const Vec2 at = Flat(ag.npos), goal = Flat(agent.destination_);
   const float toGoal = glm::length(goal - at);
@@ -467,8 +487,8 @@ bool Navigation::WaitsForOthers(const NavAgent& agent, float touchSlack) const {
     if (!other || other == &agent) continue;
     const Vec2 otherAt = Flat(CrowdAgent(*other)->npos);
     const float radii = agent.radius + other->radius;
-    if (glm::length(otherAt - at) > radii + touchSlack) continue;
     const bool standing = Standing(*other);
+    if (glm::length(otherAt - at) > radii + (standing ? kStandingGap : kTouchGap) + extraGap) continue;
     const bool sharedGoal = other->hasPath_ && glm::length(Flat(other->destination_) - goal) < radii;
     const bool nearer = glm::length(goal - otherAt) < toGoal && toGoal <= arriveWithin + 2.f * radii;
     if (sharedGoal && (standing || nearer)) return true;

@@ -89,7 +89,8 @@ class Navigation : public EngineSystem {
 
   // Arrival rules (see NavAgent.h).
   void UpdateArrival(NavAgent& agent);
-  bool WaitsForOthers(const NavAgent& agent, float touchSlack) const;
+  bool WaitsForOthers(const NavAgent& agent, float extraGap) const;
+  void SetAvoiding(NavAgent& agent, bool avoiding);
   bool Standing(const NavAgent& agent) const;
   void Settle(NavAgent& agent, bool waitingForOthers);
   void HoldStill(NavAgent& agent);

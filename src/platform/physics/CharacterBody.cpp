@@ -56,7 +56,9 @@ void CharacterBody::Awake() {
 void CharacterBody::OnEnable() {
   physics_ = &engine().System<Physics>();
   physics_->AddBody(*this);
-  hasLast_ = false;
+  // The first move step sweeps from here, so a walk that starts at once cannot tunnel either.
+  last_ = transform().position();
+  hasLast_ = true;
 }
 
 void CharacterBody::OnDisable() {

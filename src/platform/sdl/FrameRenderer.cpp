@@ -20,7 +20,8 @@ CameraView ViewOfScene(const Scene* scene, float aspect) {
   return ThreeQuarterView(target, aspect);
 }
 
-FrameRenderer::FrameRenderer(const Gl& gl, int samples) : gl_(gl), target_(gl, samples), scene_(gl) {}
+FrameRenderer::FrameRenderer(const Gl& gl, int samples)
+    : gl_(gl), target_(gl, samples), scene_(gl), ui_(gl, atlas_) {}
 
 FrameRenderer::~FrameRenderer() = default;
 
@@ -34,6 +35,11 @@ void FrameRenderer::Render(Engine& engine, int width, int height) {
   const CameraView view = ViewOfScene(scene, float(width) / float(height));
   scene_.Draw(list_, view);
   stats_.scene = scene_.stats();
+  if (auto* ui = engine.FindSystem<UiSystem>()) {
+    const Vec2 screen(float(engine.screen.width), float(engine.screen.height));
+    ui_.Draw(*ui, view, screen, Vec2(float(width), float(height)));
+    stats_.ui = ui_.stats();
+  }
   stats_.cpuMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }

@@ -7,6 +7,8 @@
 #include "platform/sdl/DrawList.h"
 #include "platform/sdl/RenderTarget.h"
 #include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/SpriteAtlas.h"
+#include "platform/sdl/UiRenderer.h"
 
 namespace platform {
 class Engine;
@@ -17,6 +19,7 @@ namespace platform::sdl {
 
 struct FrameStats {
   SceneRenderStats scene;
+  UiRenderStats ui;
   double cpuMilliseconds = 0.0;  ///< time spent in Render on the CPU (collection and GL calls)
 };
 
@@ -35,6 +38,8 @@ class FrameRenderer {
   const Gl& gl_;
   RenderTarget target_;
   SceneRenderer scene_;
+  SpriteAtlas atlas_;
+  UiRenderer ui_;
   DrawList list_;
   ShadowSettings shadows_;
   FrameStats stats_;

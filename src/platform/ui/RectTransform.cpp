@@ -22,15 +22,18 @@ std::optional<Rect> RectTransform::ParentRectValue() const {
   return parent->rect();
 }
 
-Rect RectTransform::rect() const { return RectIn(ParentRectValue()); }
+Rect RectTransform::rect() const { return RectWithin(ParentRectValue()); }
 
-Rect RectTransform::RectIn(const std::optional<Rect>& parentRect) const {
+Rect RectTransform::RectWithin(const std::optional<Rect>& parentRect) const {
+  if (parentRect) {
+    const Vec2 size = parentRect->size() * (anchorMax - anchorMin) + sizeDelta;
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  }
   if (const Canvas* canvas = screenCanvasRoot()) {
     const Vec2 size = canvas->canvasSize();
     return {-0.5f * size.x, -0.5f * size.y, size.x, size.y};
   }
-  const Vec2 size = parentRect ? parentRect->size() * (anchorMax - anchorMin) + sizeDelta : sizeDelta;
-  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  return {-pivot.x * sizeDelta.x, -pivot.y * sizeDelta.y, sizeDelta.x, sizeDelta.y};
 }
 
 void RectTransform::SetSize(Vec2 size) {
@@ -48,14 +51,14 @@ void RectTransform::Layout() { Layout(ParentRectValue()); }
 Rect RectTransform::Layout(const std::optional<Rect>& parentRect) {
   SceneObject* parent = gameObject().parent();
   const int parentId = parent ? parent->instanceId() : 0;
-  if (Canvas* canvas = screenCanvasRoot()) {
+  if (Canvas* canvas = parentRect ? nullptr : screenCanvasRoot()) {
     // The screen drives a root canvas; its own anchors and pivot have no say.
     anchorMin = anchorMax = pivot = Vec2(0.5f);
     canvas->PlaceOnScreen();
     laidOut_ = true;
     laidOutParentId_ = parentId;
     laidOutReference_ = Vec2(0.f);
-    return RectIn(parentRect);
+    return RectWithin(parentRect);
   }
   const Vec2 reference = AnchorReference(parentRect);
   Vec3 local = transform().localPosition();
@@ -71,7 +74,7 @@ Rect RectTransform::Layout(const std::optional<Rect>& parentRect) {
   laidOut_ = true;
   laidOutParentId_ = parentId;
   laidOutReference_ = reference;
-  return RectIn(parentRect);
+  return RectWithin(parentRect);
 }
 
 Vec2 RectTransform::anchoredPosition() {
@@ -97,9 +100,10 @@ Vec2 RectTransform::WorldToLocalPoint(Vec3 world) const { return Vec2(transform(
 
 std::optional<Vec2> RayToLocalPoint(const Mat4& localToWorld, const Ray& ray) {
   // In local space the plane is z = 0; an affine map keeps the ray's parameter, so "behind" reads the same.
-  const Mat4 toLocal = glm::inverse(localToWorld);
-  const Vec3 origin = Vec3(toLocal * Vec4(ray.origin, 1.f));
-  const Vec3 direction = Vec3(toLocal * Vec4(ray.direction, 0.f));
+  // The matrix is affine: invert its 3×3 part and the translation apart, far cheaper than a general inverse.
+  const glm::mat3 linear = glm::inverse(glm::mat3(localToWorld));
+  const Vec3 origin = linear * (ray.origin - Vec3(localToWorld[3]));
+  const Vec3 direction = linear * ray.direction;
   if (std::fabs(direction.z) < 1e-12f) return std::nullopt;
   const float t = -origin.z / direction.z;
   if (t < 0.f) return std::nullopt;

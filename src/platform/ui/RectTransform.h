@@ -45,6 +45,8 @@ class RectTransform : public ComponentOf<RectTransform> {
   /// This rectangle in its own local space, origin at the pivot. The root of a screen-space canvas measures
   /// the screen in canvas units (screen pixels / scale factor).
   Rect rect() const;
+  /// The same, given the parent's rectangle (nullopt: there is no parent rectangle), for passes that walk down.
+  Rect RectWithin(const std::optional<Rect>& parentRect) const;
   /// Sets sizeDelta so that the rectangle has `size` with the current anchors.
   void SetSize(Vec2 size);
 
@@ -63,13 +65,13 @@ class RectTransform : public ComponentOf<RectTransform> {
 
   /// The parent's RectTransform, or nullptr.
   RectTransform* parentRect() const;
-  /// The screen-space canvas this object is the root of, or nullptr.
+  /// The screen-space canvas this object is the root of, or nullptr. Only a rectangle without a parent
+  /// rectangle is asked: a canvas below another rectangle is laid out as a plain one.
   Canvas* screenCanvasRoot() const;
 
  private:
   friend void RegisterUiTypes();
   std::optional<Rect> ParentRectValue() const;
-  Rect RectIn(const std::optional<Rect>& parentRect) const;
   Vec2 AnchorReference(const std::optional<Rect>& parentRect) const;
 
   Vec2 contentAnchoredPosition_{0.f, 0.f};  // from content, applied by the first layout

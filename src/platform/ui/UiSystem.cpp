@@ -83,13 +83,19 @@ std::vector<int> HierarchyKey(const SceneObject& object) {
   return key;
 }
 
+/// Translation · rotation · scale, built directly (this runs for every element on every pass).
 Mat4 LocalMatrix(const Transform& t) {
-  return glm::translate(Mat4(1.f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
-         glm::scale(Mat4(1.f), t.localScale());
+  const glm::mat3 r = glm::mat3_cast(t.localRotation());
+  const Vec3 s = t.localScale();
+  Mat4 m(1.f);
+  m[0] = Vec4(r[0] * s.x, 0.f);
+  m[1] = Vec4(r[1] * s.y, 0.f);
+  m[2] = Vec4(r[2] * s.z, 0.f);
+  m[3] = Vec4(t.localPosition(), 1.f);
+  return m;
 }
 
-Rect ScreenBounds(const RectTransform& rect, const Mat4& localToWorld) {
-  const Rect r = rect.rect();
+Rect ScreenBounds(const Rect& r, const Mat4& localToWorld) {
   Vec2 lo{0.f}, hi{0.f};
   const Vec2 corners[4] = {r.min(), {r.x, r.y + r.height}, r.max(), {r.x + r.width, r.y}};
   for (int i = 0; i < 4; ++i) {
@@ -98,43 +104,6 @@ Rect ScreenBounds(const RectTransform& rect, const Mat4& localToWorld) {
     hi = i == 0 ? p : glm::max(hi, p);
   }
   return Rect::FromCorners(lo, hi);
-}
-
-/// Depth-first over the active objects of a canvas, back to front.
-void CollectGraphics(SceneObject& object, Canvas& canvas, const Mat4& localToWorld, bool clipped, Rect clip,
-                     std::vector<UiSystem::DrawItem>& out) {
-  RectTransform* rect = nullptr;
-  bool masks = false;
-  std::vector<Graphic*> graphics;
-  for (const auto& c : object.components()) {
-    Component* component = c.get();
-    if (typeid(*component) == typeid(RectTransform))
-      rect = static_cast<RectTransform*>(component);
-    else if (typeid(*component) == typeid(RectMask2D))
-      masks = masks || component->enabled();
-    else if (Graphic* g = dynamic_cast<Graphic*>(component); g && g->enabled())
-      graphics.push_back(g);
-  }
-  if (masks && rect) {
-    const Rect bounds = ScreenBounds(*rect, localToWorld);
-    clip = clipped ? clip.Intersect(bounds) : bounds;
-    clipped = true;
-  }
-  if (rect)
-    for (Graphic* g : graphics) out.push_back(UiSystem::DrawItem{g, rect, &canvas, localToWorld, clipped, clip});
-  for (const auto& child : object.children())
-    if (child->activeSelf() && !child->IsDestroyed())
-      CollectGraphics(*child, canvas, localToWorld * LocalMatrix(child->transform()), clipped, clip, out);
-}
-
-void LayoutTree(SceneObject& object, const std::optional<Rect>& parentRect) {
-  std::optional<Rect> own;
-  for (const auto& c : object.components())
-    if (typeid(*c) == typeid(RectTransform)) {
-      own = static_cast<RectTransform&>(*c).Layout(parentRect);
-      break;
-    }
-  for (const auto& child : object.children()) LayoutTree(*child, own);
 }
 
 }  // namespace
@@ -164,23 +133,99 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
   return out;
 }
 
+UiSystem::Kind UiSystem::KindOf(Component& component) const {
+  const std::type_info* type = &typeid(component);
+  for (const auto& [known, kind] : kinds_)
+    if (known == type) return kind;
+  Kind kind = Kind::Other;
+  if (dynamic_cast<RectTransform*>(&component))
+    kind = Kind::Rect;
+  else if (dynamic_cast<RectMask2D*>(&component))
+    kind = Kind::Mask;
+  else if (dynamic_cast<Graphic*>(&component))
+    kind = Kind::Graphic;
+  if (kinds_.size() < 256) kinds_.emplace_back(type, kind);
+  return kind;
+}
+
+void UiSystem::Collect(SceneObject& object, Canvas& canvas, const std::optional<Rect>& parentRect,
+                       const Mat4& localToWorld, bool clipped, Rect clip, std::vector<DrawItem>& out) const {
+  RectTransform* rectTransform = nullptr;
+  bool masks = false;
+  const size_t firstGraphic = out.size();
+  for (const auto& c : object.components()) {
+    switch (KindOf(*c)) {
+      case Kind::Rect:
+        rectTransform = static_cast<RectTransform*>(c.get());
+        break;
+      case Kind::Mask:
+        masks = masks || c->enabled();
+        break;
+      case Kind::Graphic:
+        if (c->enabled())
+          out.push_back(DrawItem{static_cast<Graphic*>(c.get()), nullptr, &canvas, Rect{}, localToWorld, false, Rect{}});
+        break;
+      case Kind::Other:
+        break;
+    }
+  }
+  std::optional<Rect> own;
+  if (rectTransform) own = rectTransform->RectWithin(parentRect);
+  if (masks && own) {
+    const Rect bounds = ScreenBounds(*own, localToWorld);
+    clip = clipped ? clip.Intersect(bounds) : bounds;
+    clipped = true;
+  }
+  if (own) {
+    for (size_t i = firstGraphic; i < out.size(); ++i) {
+      out[i].rectTransform = rectTransform;
+      out[i].rect = *own;
+      out[i].clipped = clipped;
+      out[i].clip = clip;
+    }
+  } else {
+    out.resize(firstGraphic);  // a graphic without a rectangle is not drawn
+  }
+  for (const auto& child : object.children())
+    if (child->activeSelf() && !child->IsDestroyed())
+      Collect(*child, canvas, own, localToWorld * LocalMatrix(child->transform()), clipped, clip, out);
+}
+
 std::vector<UiSystem::DrawItem> UiSystem::DrawList(Canvas& canvas) const {
   std::vector<DrawItem> out;
-  CollectGraphics(canvas.gameObject(), canvas, canvas.transform().localToWorld(), false, Rect{}, out);
+  out.reserve(64);
+  const RectTransform* parent = nullptr;
+  if (SceneObject* p = canvas.gameObject().parent()) parent = p->GetComponent<RectTransform>();
+  Collect(canvas.gameObject(), canvas, parent ? std::optional<Rect>(parent->rect()) : std::nullopt,
+          canvas.transform().localToWorld(), false, Rect{}, out);
   return out;
 }
 
 std::vector<UiSystem::DrawItem> UiSystem::ScreenDrawList() const {
   std::vector<DrawItem> out;
+  out.reserve(lastScreenDrawCount_);
   for (Canvas* c : RootCanvases())
     if (c->isScreenSpace()) {
-      std::vector<DrawItem> items = DrawList(*c);
-      out.insert(out.end(), items.begin(), items.end());
+      const RectTransform* parent = nullptr;
+      if (SceneObject* p = c->gameObject().parent()) parent = p->GetComponent<RectTransform>();
+      Collect(c->gameObject(), *c, parent ? std::optional<Rect>(parent->rect()) : std::nullopt,
+              c->transform().localToWorld(), false, Rect{}, out);
     }
+  lastScreenDrawCount_ = out.size();
   return out;
 }
 
 // --- Layout -----------------------------------------------------------------------------------------------------
+
+void UiSystem::LayoutTree(SceneObject& object, const std::optional<Rect>& parentRect) {
+  std::optional<Rect> own;
+  for (const auto& c : object.components())
+    if (KindOf(*c) == Kind::Rect) {
+      own = static_cast<RectTransform&>(*c).Layout(parentRect);
+      break;
+    }
+  for (const auto& child : object.children()) LayoutTree(*child, own);
+}
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {
   const RectTransform* parent = nullptr;
@@ -213,7 +258,7 @@ Graphic* UiSystem::Raycast(Vec2 screen) const {
     if (!it->graphic->raycastTarget) continue;
     if (it->clipped && !it->clip.Contains(screen)) continue;
     const std::optional<Vec2> local = RayToLocalPoint(it->localToWorld, ray);
-    if (local && it->rect->rect().Contains(*local)) return it->graphic;
+    if (local && it->rect.Contains(*local)) return it->graphic;
   }
   return nullptr;
 }

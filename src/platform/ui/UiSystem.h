@@ -16,6 +16,8 @@
 // A handler that throws has its message logged; routing goes on.
 #include <map>
 #include <optional>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/EngineSystem.h"
@@ -27,6 +29,7 @@
 namespace platform {
 
 class Canvas;
+class Component;
 class Graphic;
 class RectTransform;
 class SceneObject;
@@ -51,12 +54,14 @@ class UiSystem : public EngineSystem {
   /// The topmost pointer target under a screen point (pixels, origin bottom-left), or nullptr.
   Graphic* Raycast(Vec2 screen) const;
 
-  /// One graphic to draw, with its rectangle, its world matrix and the screen-pixel clip of its RectMask2D
-  /// ancestors (for screen-space canvases).
+  /// One graphic to draw: its rectangle (in its own local space), its world matrix and the clip of its
+  /// RectMask2D ancestors (the bounds of their world rectangles in world x, y: screen pixels on a screen-space
+  /// canvas).
   struct DrawItem {
     Graphic* graphic;
-    RectTransform* rect;
+    RectTransform* rectTransform;
     Canvas* canvas;
+    Rect rect;
     Mat4 localToWorld;
     bool clipped = false;
     Rect clip;
@@ -93,7 +98,17 @@ class UiSystem : public EngineSystem {
   /// Keeps a pointer's state unless the scene went away while its handlers ran.
   void Keep(int pointerId, const PointerState& state, unsigned generation);
 
+  /// What a component is to the interface's passes, by its dynamic type; cached so that walking the canvases
+  /// each frame needs no dynamic_cast.
+  enum class Kind { Other, Rect, Mask, Graphic };
+  Kind KindOf(Component& component) const;
+  void Collect(SceneObject& object, Canvas& canvas, const std::optional<Rect>& parentRect, const Mat4& localToWorld,
+               bool clipped, Rect clip, std::vector<DrawItem>& out) const;
+  void LayoutTree(SceneObject& object, const std::optional<Rect>& parentRect);
+
   Engine& engine_;
+  mutable std::vector<std::pair<const std::type_info*, Kind>> kinds_;
+  mutable size_t lastScreenDrawCount_ = 0;
   std::vector<Ref<Canvas>> canvases_;
   std::map<int, PointerState> pointers_;
   unsigned generation_ = 0;

@@ -1,0 +1,300 @@
+#include "platform/physics/Physics.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <exception>
+
+#include "platform/Component.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/physics/CharacterBody.h"
+#include "platform/physics/Collider.h"
+
+namespace platform {
+
+namespace {
+
+unsigned LayerBit(int layer) { return (layer >= 0 && layer < 32) ? 1u << unsigned(layer) : 0u; }
+
+unsigned long long ContactKey(unsigned a, unsigned b) {
+  if (a > b) std::swap(a, b);
+  return (static_cast<unsigned long long>(a) << 32) | b;
+}
+
+bool ByKey(const auto& a, const auto& b) { return a.key < b.key; }
+
+// A body's own parts and the hierarchy it belongs to never trigger it.
+bool Related(const SceneObject& a, const SceneObject& b) { return a.IsChildOf(b) || b.IsChildOf(a); }
+
+}  // namespace
+
+Physics::Physics(Engine& engine) : engine_(engine) {}
+
+Physics::~Physics() {
+  for (Entry& e : entries_)
+    if (e.collider) {
+      e.collider->physics_ = nullptr;
+      e.collider->slot_ = -1;
+    }
+  for (CharacterBody* b : bodies_) b->physics_ = nullptr;
+}
+
+// --- Registry --------------------------------------------------------------------------------------------------
+
+int Physics::TakeSlot() {
+  if (!freeSlots_.empty()) {
+    const int slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    return slot;
+  }
+  entries_.emplace_back();
+  return int(entries_.size() - 1);
+}
+
+void Physics::Register(Collider& collider) {
+  assert(!collider.physics_ && "collider registered twice");
+  const int slot = TakeSlot();
+  if (collider.serial_ == 0) collider.serial_ = nextSerial_++;
+  collider.physics_ = this;
+  collider.slot_ = slot;
+  Entry& e = entries_[size_t(slot)];
+  e = Entry{&collider, collider.serial_, collider.WorldShape(), collider.IsBody()};
+  grid_.Insert(slot, e.shape.boundsMin(), e.shape.boundsMax());
+  ++registeredCount_;
+}
+
+void Physics::Unregister(Collider& collider, bool reportExits) {
+  assert(collider.physics_ == this);
+  const int slot = collider.slot_;
+  grid_.Remove(slot);
+  entries_[size_t(slot)] = Entry{};
+  freeSlots_.push_back(slot);
+  collider.physics_ = nullptr;
+  collider.slot_ = -1;
+  --registeredCount_;
+  auto involved = [&](const Contact& c) { return c.trigger.get() == &collider || c.other.get() == &collider; };
+  if (reportExits)
+    for (const Contact& c : contacts_)
+      if (involved(c)) endedByDisable_.push_back(c);
+  std::erase_if(contacts_, involved);
+}
+
+void Physics::AddBody(CharacterBody& body) { bodies_.push_back(&body); }
+
+void Physics::RemoveBody(CharacterBody& body) { std::erase(bodies_, &body); }
+
+void Physics::RefreshBodies(SceneObject& object) {
+  for (Collider* c : object.GetComponents<Collider>())
+    if (c->physics_ == this) entries_[size_t(c->slot_)].body = c->IsBody();
+}
+
+void Physics::Refresh(int slot) {
+  Entry& e = entries_[size_t(slot)];
+  e.shape = e.collider->WorldShape();
+  grid_.Move(slot, e.shape.boundsMin(), e.shape.boundsMax());
+}
+
+void Physics::SyncTransforms() {
+  for (size_t slot = 0; slot < entries_.size(); ++slot)
+    if (entries_[slot].collider) Refresh(int(slot));
+  syncedFrame_ = engine_.time.frameCount;
+}
+
+void Physics::SyncIfStale() {
+  if (syncedFrame_ != engine_.time.frameCount) SyncTransforms();
+}
+
+void Physics::RefreshWhere(bool bodies, bool triggers) {
+  for (size_t slot = 0; slot < entries_.size(); ++slot) {
+    const Entry& e = entries_[slot];
+    if (e.collider && ((bodies && e.body) || (triggers && e.collider->isTrigger))) Refresh(int(slot));
+  }
+}
+
+void Physics::RefreshObject(SceneObject& object) {
+  for (Collider* c : object.GetComponents<Collider>())
+    if (c->physics_ == this) Refresh(c->slot_);
+}
+
+// --- Queries ---------------------------------------------------------------------------------------------------
+
+bool Physics::Accepts(const Entry& e, unsigned layerMask, bool includeTriggers) const {
+  return e.collider && (LayerBit(e.collider->layer()) & layerMask) && (includeTriggers || !e.collider->isTrigger);
+}
+
+template <class F>
+void Physics::VisitNear(Vec3 min, Vec3 max, F&& visit) {
+  if (broadPhase_ == BroadPhase::Grid) return grid_.VisitBox(min, max, visit);
+  for (size_t slot = 0; slot < entries_.size(); ++slot)
+    if (entries_[slot].collider) visit(int(slot));
+}
+
+std::vector<Collider*> Physics::InRegistrationOrder(std::vector<int>& slots) const {
+  std::sort(slots.begin(), slots.end(),
+            [&](int a, int b) { return entries_[size_t(a)].serial < entries_[size_t(b)].serial; });
+  std::vector<Collider*> out;
+  out.reserve(slots.size());
+  for (int s : slots) out.push_back(entries_[size_t(s)].collider);
+  return out;
+}
+
+std::vector<Collider*> Physics::Overlap(const Shape& probe, unsigned layerMask, bool includeTriggers) {
+  SyncIfStale();
+  std::vector<int> slots;
+  VisitNear(probe.boundsMin(), probe.boundsMax(), [&](int slot) {
+    const Entry& e = entries_[size_t(slot)];
+    if (Accepts(e, layerMask, includeTriggers) && Overlaps(e.shape, probe)) slots.push_back(slot);
+  });
+  return InRegistrationOrder(slots);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, unsigned layerMask, bool includeTriggers) {
+  return Overlap(Shape::Sphere(center, radius), layerMask, includeTriggers);
+}
+
+std::vector<Collider*> Physics::OverlapBox(Vec3 center, Vec3 halfExtents, unsigned layerMask, bool includeTriggers) {
+  return Overlap(Shape::Box(center, halfExtents), layerMask, includeTriggers);
+}
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, unsigned layerMask,
+                      bool includeTriggers) {
+  const float length = glm::length(direction);
+  if (!(length > 0.f) || !(maxDistance >= 0.f)) return false;
+  const Vec3 unit = direction / length;
+  SyncIfStale();
+  int bestSlot = -1;
+  RayContact best;
+  auto test = [&](int slot) {
+    const Entry& e = entries_[size_t(slot)];
+    if (!Accepts(e, layerMask, includeTriggers)) return;
+    const auto contact = IntersectRay(e.shape, origin, unit, maxDistance);
+    if (!contact) return;
+    const bool nearer = bestSlot < 0 || contact->distance < best.distance ||
+                        (contact->distance == best.distance && e.serial < entries_[size_t(bestSlot)].serial);
+    if (!nearer) return;
+    bestSlot = slot;
+    best = *contact;
+  };
+  if (broadPhase_ == BroadPhase::Grid) {
+    grid_.VisitRay(origin, unit, maxDistance, test);
+  } else {
+    for (size_t slot = 0; slot < entries_.size(); ++slot) test(int(slot));
+  }
+  if (bestSlot < 0) return false;
+  hit = RaycastHit{entries_[size_t(bestSlot)].collider, origin + unit * best.distance, best.normal, best.distance};
+  return true;
+}
+
+// --- Bodies ----------------------------------------------------------------------------------------------------
+
+std::vector<Shape> Physics::SolidsNear(const CharacterBody& body) {
+  Vec3 min, max;
+  body.SweepBounds(min, max);
+  const SceneObject& self = body.gameObject();
+  const unsigned mask = body.collisionMask();
+  std::vector<int> slots;
+  VisitNear(min, max, [&](int slot) {
+    const Collider& c = *entries_[size_t(slot)].collider;
+    if (c.isTrigger || !(LayerBit(c.layer()) & mask) || c.gameObject().IsChildOf(self)) return;
+    slots.push_back(slot);
+  });
+  std::vector<Shape> solids;
+  for (Collider* c : InRegistrationOrder(slots)) solids.push_back(entries_[size_t(c->slot_)].shape);
+  return solids;
+}
+
+void Physics::OnMove() {
+  SyncIfStale();
+  RefreshWhere(true, false);  // navigation has just moved its agents
+  const std::vector<CharacterBody*> bodies = bodies_;
+  for (CharacterBody* body : bodies) {
+    if (!body->isActiveAndEnabled()) continue;
+    body->Resolve(SolidsNear(*body));
+    RefreshObject(body->gameObject());
+  }
+}
+
+// --- Trigger events --------------------------------------------------------------------------------------------
+
+void Physics::Touching(int bodySlot, std::vector<Contact>& out) {
+  const Entry& body = entries_[size_t(bodySlot)];
+  const SceneObject& bodyObject = body.collider->gameObject();
+  VisitNear(body.shape.boundsMin(), body.shape.boundsMax(), [&](int slot) {
+    const Entry& e = entries_[size_t(slot)];
+    if (slot == bodySlot || !e.collider->isTrigger || !Overlaps(body.shape, e.shape)) return;
+    if (Related(bodyObject, e.collider->gameObject())) return;
+    // Two triggers that are both bodies meet twice; the earlier registered one plays the trigger both times.
+    const bool bodyIsTrigger = body.collider->isTrigger && body.serial < e.serial;
+    Contact c{ContactKey(body.serial, e.serial), bodyIsTrigger ? body.collider : e.collider,
+              bodyIsTrigger ? e.collider : body.collider};
+    out.push_back(std::move(c));
+  });
+}
+
+std::vector<Physics::Contact> Physics::CurrentContacts() {
+  std::vector<Contact> now;
+  for (size_t slot = 0; slot < entries_.size(); ++slot)
+    if (entries_[slot].collider && entries_[slot].body) Touching(int(slot), now);
+  std::sort(now.begin(), now.end(), ByKey<Contact, Contact>);
+  now.erase(std::unique(now.begin(), now.end(), [](const Contact& a, const Contact& b) { return a.key == b.key; }),
+            now.end());
+  return now;
+}
+
+void Physics::OnTriggers() {
+  RefreshWhere(true, true);
+  std::vector<Contact> now = CurrentContacts();
+  std::vector<Contact> ended, began;
+  std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(), std::back_inserter(ended),
+                      ByKey<Contact, Contact>);
+  std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(), std::back_inserter(began),
+                      ByKey<Contact, Contact>);
+  contacts_ = std::move(now);
+  // Callbacks may enable, disable or spawn colliders: everything below works on these copies.
+  std::vector<Contact> disabled;
+  disabled.swap(endedByDisable_);
+  for (const Contact& c : disabled) Report(c, false);
+  for (const Contact& c : ended) Report(c, false);
+  for (const Contact& c : began) ReportEnter(c);
+}
+
+void Physics::ReportEnter(const Contact& contact) {
+  Collider* trigger = contact.trigger.get();
+  Collider* other = contact.other.get();
+  if (!trigger || !other) return;
+  if (!trigger->registered() || !other->registered()) {
+    // Disabled by an earlier callback of this step: the contact never began, so it does not end either.
+    std::erase_if(endedByDisable_, [&](const Contact& c) { return c.key == contact.key; });
+    return;
+  }
+  Report(contact, true);
+}
+
+void Physics::Report(const Contact& contact, bool enter) {
+  Collider* trigger = contact.trigger.get();
+  Collider* other = contact.other.get();
+  if (!trigger || !other) return;
+  Notify(trigger->gameObject(), *other, enter);
+  Notify(other->gameObject(), *trigger, enter);
+}
+
+void Physics::Notify(SceneObject& object, Collider& other, bool enter) {
+  std::vector<Component*> receivers;
+  for (const auto& c : object.components())
+    if (c->awoken()) receivers.push_back(c.get());
+  for (Component* c : receivers) {
+    if (!object.activeInHierarchy()) return;
+    try {
+      if (enter)
+        c->OnTriggerEnter(other);
+      else
+        c->OnTriggerExit(other);
+    } catch (const std::exception& e) {
+      Log::Line(e.what());
+    }
+  }
+}
+
+}  // namespace platform

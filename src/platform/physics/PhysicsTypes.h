@@ -1,0 +1,5 @@
+#pragma once
+namespace platform {
+/// Registers BoxCollider, SphereCollider, CapsuleCollider and CharacterBody with the content loader.
+void RegisterPhysicsTypes();
+}  // namespace platform
