@@ -1,5 +1,5 @@
-// Cost of the navigation in a store-sized scene: one frame's crowd step for 10, 40 and 160 walking agents, and one
-// bake of the store's floor with its fixtures.
+// Cost of the navigation in a store-sized scene: one frame's crowd step for 10, 40 and 160 walking agents, a bake
+// of the store's floor with its fixtures, and the rebuild of the tiles around one counter.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -72,12 +72,29 @@ void BM_CrowdFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdFrame)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 
-void BM_BakeStore(benchmark::State& state) {
+NavBakeInput StoreInput() {
   SceneObject origin("Origin");
   NavBakeInput input{"Store", {WorldBoxCorners(origin.transform(), {0, -0.05f, 0}, {30, 0.1f, 30})}, {}};
-  for (const Vec4& f : kFixtures) input.obstacles.push_back(WorldBoxCorners(origin.transform(), {f.x, 0.5f, f.y}, {f.z, 1, f.w}));
+  for (const Vec4& f : kFixtures)
+    input.obstacles.push_back(WorldBoxCorners(origin.transform(), {f.x, 0.5f, f.y}, {f.z, 1, f.w}));
+  return input;
+}
+
+// The whole store, as when the scene becomes live.
+void BM_BakeStore(benchmark::State& state) {
+  const NavBakeInput input = StoreInput();
   for (auto _ : state) benchmark::DoNotOptimize(BakeNavMesh(input));
 }
 BENCHMARK(BM_BakeStore)->Unit(benchmark::kMillisecond);
+
+// The tiles around one counter, as when a bought counter appears.
+void BM_RebuildCounterTiles(benchmark::State& state) {
+  const NavMeshBuilder builder(StoreInput(), {});
+  NavMeshPtr mesh = builder.BuildMesh();
+  const Vec4 counter = kFixtures[0];
+  const Vec2 lo{counter.x - counter.z / 2, counter.y - counter.w / 2}, hi{counter.x + counter.z / 2, counter.y + counter.w / 2};
+  for (auto _ : state) benchmark::DoNotOptimize(builder.RebuildTiles(*mesh, lo, hi));
+}
+BENCHMARK(BM_RebuildCounterTiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -64,11 +64,12 @@ void SetScrollingAxes(platform::ScrollRect& scrollRect, const platform::RectTran
 
 // --- Motion ---------------------------------------------------------------------------------------------------
 
-BaseUtils::BallPath BaseUtils::CreateBallPath(Vec3 startTrans, Vec3 endTrans, float height) {
+std::vector<Vec3> BaseUtils::CreateBallPath(Vec3 startTrans, Vec3 endTrans, float height) {
   const Vec3 center = (startTrans + endTrans) * 0.5f + platform::kUp * height;
-  BallPath path;
+  std::vector<Vec3> path;
+  path.reserve(BallPathPointCount);
   for (int i = 0; i < BallPathPointCount; ++i)
-    path[size_t(i)] = GetBezierPoint(float(i + 1) / float(BallPathPointCount), startTrans, center, endTrans);
+    path.push_back(GetBezierPoint(float(i + 1) / float(BallPathPointCount), startTrans, center, endTrans));
   return path;
 }
 

@@ -2,7 +2,6 @@
 // Static utilities shared by the game: the ball path, landing spots for dropped money, world, screen and canvas
 // conversions, scrolling a list to an item, a counting-up text, rich-text colours, pausing game time, and the time
 // stamps, day rule and duration texts of the daily engagement (those live in engagement/BaseUtilsTime.cpp).
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -35,12 +34,12 @@ class BaseUtils {
 
   // --- Motion -----------------------------------------------------------------------------------------------
   static constexpr int BallPathPointCount = 20;
-  using BallPath = std::array<platform::Vec3, BallPathPointCount>;
 
-  /// The arc of a thrown product or money pile: the points of the quadratic Bézier curve through the midpoint
-  /// raised by `height` (world up) at t = 0.05, 0.10, ... 1.00. The start itself is left out; the last point is
-  /// exactly `endTrans`. Feed it to a linear path tween from `startTrans`.
-  static BallPath CreateBallPath(platform::Vec3 startTrans, platform::Vec3 endTrans, float height);
+  /// The arc of a thrown product or money pile: BallPathPointCount points of the quadratic Bézier curve through
+  /// the midpoint raised by `height` (world up), at t = 0.05, 0.10, ... 1.00. The start itself is left out; the
+  /// last point is exactly `endTrans`. Made to be the waypoints of a path tween from `startTrans`
+  /// (Tweens::Path or Tweens::LocalPath, in the space the ends are given in).
+  static std::vector<platform::Vec3> CreateBallPath(platform::Vec3 startTrans, platform::Vec3 endTrans, float height);
   /// (1 − t)² · start + 2t(1 − t) · center + t² · end.
   static platform::Vec3 GetBezierPoint(float t, platform::Vec3 start, platform::Vec3 center, platform::Vec3 end);
 

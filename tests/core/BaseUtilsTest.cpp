@@ -81,7 +81,8 @@ class BaseUtilsTest : public ::testing::Test {
 // --- Ball path ----------------------------------------------------------------------------------------------
 
 TEST(BaseUtilsBallPath, PointsOfTheArc) {
-  const BaseUtils::BallPath path = BaseUtils::CreateBallPath({0, 0, 0}, {10, 0, 0}, 4.f);
+  const std::vector<Vec3> path = BaseUtils::CreateBallPath({0, 0, 0}, {10, 0, 0}, 4.f);
+  ASSERT_EQ(path.size(), 20u);
   struct Case {
     int index;
     Vec3 point;
@@ -96,7 +97,8 @@ TEST(BaseUtilsBallPath, PointsOfTheArc) {
 
 TEST(BaseUtilsBallPath, WithoutHeightItIsAStraightLineOfEvenSteps) {
   const Vec3 start{1, 2, 3}, end{-3, 6, 11};
-  const BaseUtils::BallPath path = BaseUtils::CreateBallPath(start, end, 0.f);
+  const std::vector<Vec3> path = BaseUtils::CreateBallPath(start, end, 0.f);
+  ASSERT_EQ(path.size(), size_t(BaseUtils::BallPathPointCount));
   for (int i = 0; i < BaseUtils::BallPathPointCount; ++i) {
     SCOPED_TRACE(i);
     ExpectNear(path[size_t(i)], start + (end - start) * (float(i + 1) / 20.f));
@@ -106,7 +108,7 @@ TEST(BaseUtilsBallPath, WithoutHeightItIsAStraightLineOfEvenSteps) {
 
 TEST(BaseUtilsBallPath, HeightRaisesTheArcAlongWorldUpHalfwayAtTheMiddle) {
   const Vec3 start{0, 1, 0}, end{0, 3, 4};
-  const BaseUtils::BallPath path = BaseUtils::CreateBallPath(start, end, 6.f);
+  const std::vector<Vec3> path = BaseUtils::CreateBallPath(start, end, 6.f);
   ExpectNear(path[9], (start + end) * 0.5f + Vec3(0, 3, 0));
   EXPECT_EQ(path.back(), end);
 }

@@ -121,7 +121,6 @@ TEST(BaseUtilsTime, IsOneDayComparesTheCalendarDayOnly) {
 }
 
 TEST(BaseUtilsTime, TheDayTurnsAt16UtcWhateverTheDevicesZone) {
-  const TimeZone utc("UTC0");
   struct Case {
     std::int64_t a, b;
     bool same;
@@ -132,10 +131,13 @@ TEST(BaseUtilsTime, TheDayTurnsAt16UtcWhateverTheDevicesZone) {
       {1'700'000'000, 1'700'063'999, true},
       {0, 1'700'064'000, false},
   };
-  for (const Case& c : cases) {
-    const bool same = BaseUtils::IsOneDay(BaseUtils::GetDateTime(std::to_string(c.a)),
-                                          BaseUtils::GetDateTime(std::to_string(c.b)));
-    EXPECT_EQ(same, c.same) << c.a << " " << c.b;
+  for (const char* tz : {"UTC0", "EST5", "XST-8"}) {
+    const TimeZone zone(tz);
+    for (const Case& c : cases) {
+      const bool same = BaseUtils::IsOneDay(BaseUtils::GetDateTime(std::to_string(c.a)),
+                                            BaseUtils::GetDateTime(std::to_string(c.b)));
+      EXPECT_EQ(same, c.same) << tz << ": " << c.a << " " << c.b;
+    }
   }
 }
 

@@ -132,6 +132,38 @@ TEST_F(NavTest, EnablingAnObstacleRebakesBeforeAgentsMove) {
   EXPECT_TRUE(nav.NearestPoint({0, 0, 0}, 0.1f));
 }
 
+TEST_F(NavTest, WallAppearingAcrossTheWayIsWalkedAround) {
+  Floor({0, 0, 0}, {20, 20});
+  NavAgent& agent = Agent("Walker", {-6, 0, 0});
+  Frames(1);
+  ASSERT_TRUE(agent.SetDestination({6, 0, 0}));
+  Frames(30);
+  Obstacle({2, 1, 0}, {0.4f, 2, 8});  // a bought shelf, between the agent and its goal
+  bool passedTheEnd = false;
+  ASSERT_TRUE(RunUntil(15.f, [&] {
+    const Vec3 p = agent.transform().position();
+    const float outside = glm::length(glm::max(Vec2{std::abs(p.x - 2.f) - 0.2f, std::abs(p.z) - 4.f}, Vec2{0.f}));
+    EXPECT_GE(outside, nav.settings.agentRadius - nav.settings.cellSize) << "at " << p.x << ", " << p.z;
+    passedTheEnd = passedTheEnd || std::abs(p.z) > 4.f;
+    return agent.reachedDestination();
+  }));
+  EXPECT_TRUE(passedTheEnd);
+}
+
+TEST_F(NavTest, ObstacleAppearingOnAStandingAgentPushesItOut) {
+  Floor({0, 0, 0}, {20, 20});
+  NavAgent& agent = Agent("Customer", {0, 0, 0});
+  Frames(1);
+  ASSERT_TRUE(agent.SetDestination({0, 0, 0}));
+  Frames(2);
+  ASSERT_TRUE(agent.reachedDestination());
+  Obstacle({0.2f, 0.5f, 0}, {1, 1, 1});
+  Frames(2);
+  const Vec3 p = agent.transform().position();
+  EXPECT_TRUE(std::abs(p.x - 0.2f) >= 0.7f || std::abs(p.z) >= 0.7f) << "at " << p.x << ", " << p.z;
+  EXPECT_TRUE(agent.isOnNavMesh());
+}
+
 TEST(NavMeshBuilder, FloorOrientationDecidesWhatIsWalkable) {
   struct Case {
     const char* name;
@@ -171,6 +203,18 @@ TEST(NavMeshBuilder, BrokenFloorsThrowAContentErrorNamingTheScene) {
       EXPECT_EQ(std::string(e.what()).rfind("NAV: scene \"Shop\": ", 0), 0u) << e.what();
     }
   }
+}
+
+TEST(NavMeshBuilder, LargeFloorsGetLargerTilesAndHugeOnesAreRefused) {
+  SceneObject origin("Origin");
+  const NavBakeInput store{"Store", {WorldBoxCorners(origin.transform(), {0, 0, 0}, {30, 0.1f, 30})}, {}};
+  const NavBakeInput city{"City", {WorldBoxCorners(origin.transform(), {0, 0, 0}, {400, 0.1f, 400})}, {}};
+  const NavBakeInput country{"Country", {WorldBoxCorners(origin.transform(), {0, 0, 0}, {5000, 0.1f, 5000})}, {}};
+  const NavMeshBuilder small(store, {}), large(city, {});
+  EXPECT_EQ(small.columns(), 7);  // 30 m in 4.8 m tiles
+  EXPECT_LE(large.columns() * large.rows(), 4096);
+  EXPECT_GE(large.columns() * 9.6f, 400.f);
+  EXPECT_THROW(NavMeshBuilder(country, {}), ContentError);
 }
 
 // --- Walking ----------------------------------------------------------------------------------------------------

@@ -564,6 +564,23 @@ TEST_F(UiTest, ContentPositionsAreInPlaceWhenComponentsWake) {
   ExpectNear(root.Find("Gesture/Core")->GetComponent<PositionProbe>()->seen, {100, 150, 0});
 }
 
+TEST_F(UiTest, ARectangleWithoutAParentRectangleIsPlacedByItsTransform) {
+  auto customer = std::make_unique<SceneObject>("Customer");
+  customer->transform().SetLocalPosition({4, 0, 7});
+  SceneObject& bubble = customer->CreateChild("Canvas");
+  bubble.transform().SetLocalPosition({0, 2.5f, 0});
+  bubble.AddComponent<RectTransform>().sizeDelta = {200, 100};
+  bubble.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
+  SceneObject& icon = bubble.CreateChild("Icon");
+  auto& iconRect = icon.AddComponent<RectTransform>();
+  iconRect.anchorMin = iconRect.anchorMax = {1, 1};
+  scene.AddRoot(std::move(customer));
+  engine.Frame(1.f / 60.f);
+  ExpectNear(bubble.transform().position(), {4, 2.5f, 7});
+  EXPECT_EQ(bubble.GetComponent<RectTransform>()->anchoredPosition(), Vec2(0, 2.5f));
+  EXPECT_EQ(Vec2(icon.transform().localPosition()), Vec2(100, 50));  // at its anchor, the top-right corner
+}
+
 TEST_F(UiTest, WorldCornersAndScreenPointsOfARotatedScaledElement) {
   SceneObject& canvas = AddCanvas("Canvas");
   SceneObject& element = AddElement(canvas, "Element", {0, 0}, {100, 50});

@@ -8,6 +8,12 @@
 #include "platform/sdl/CameraView.h"
 #include "platform/sdl/Png.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "sdl/VirtualDisplay.h"
 
 namespace {
@@ -115,6 +121,121 @@ TEST_F(SnapshotScene, WritesAPngThatReadsBackTheSame) {
   ASSERT_TRUE(back) << error;
   EXPECT_EQ(back->width, image.width);
   EXPECT_EQ(back->pixels, image.pixels);
+}
+
+// A screen canvas (scaled so that one canvas unit is one pixel) over an empty scene, with a world-space canvas
+// floating in front of the camera.
+class SnapshotInterface : public SnapshotScene {
+ protected:
+  void SetUp() override {
+    SnapshotScene::SetUp();
+    if (IsSkipped()) return;
+    engine.screen = {kWidth, kHeight};
+    scene->Find("Floor")->SetActive(false);
+    auto& root = scene->AddRoot(std::make_unique<platform::SceneObject>("Hud"));
+    root.AddComponent<platform::RectTransform>();
+    root.AddComponent<platform::Canvas>();
+    auto& scaler = root.AddComponent<platform::CanvasScaler>();
+    scaler.referenceResolution = {float(kWidth), float(kHeight)};
+    hud = &root;
+  }
+
+  // An element centred at `centre` (pixels from the bottom-left), of `size` pixels.
+  platform::SceneObject& Element(platform::SceneObject& parent, const char* name, Vec2 centre, Vec2 size) {
+    auto& object = parent.CreateChild(name);
+    auto& rect = object.AddComponent<platform::RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0, 0};
+    rect.sizeDelta = size;
+    rect.SetAnchoredPosition(centre);
+    return object;
+  }
+
+  platform::Image& AddImage(platform::SceneObject& parent, const char* name, Vec2 centre, Vec2 size, Color colour,
+                            const char* sprite = "white") {
+    auto& image = Element(parent, name, centre, size).AddComponent<platform::Image>();
+    image.color = colour;
+    image.sprite = sprite;
+    return image;
+  }
+
+  // Rows of the image from the top.
+  static Color Pixel(const Image& image, Vec2 bottomLeft) {
+    return image.ColorAt(int(bottomLeft.x), kHeight - 1 - int(bottomLeft.y));
+  }
+
+  platform::SceneObject* hud = nullptr;
+};
+
+bool IsColour(Color c, Vec3 expected) { return glm::length(Vec3(c) - expected) < 0.12f; }
+
+TEST_F(SnapshotInterface, DrawsImagesWithTheirSpritesAndExactFills) {
+  AddImage(*hud, "Red", {60, 400}, {80, 80}, {1, 0, 0, 1}, "panel").type = platform::Image::Type::Sliced;
+  auto& radial = AddImage(*hud, "Radial", {200, 400}, {100, 100}, {0, 0, 1, 1});
+  radial.type = platform::Image::Type::Filled;
+  radial.fillMethod = platform::Image::FillMethod::Radial360;
+  radial.fillOrigin = 0;  // bottom, growing clockwise: a quarter covers the lower-left quadrant
+  radial.SetFillAmount(0.25f);
+  auto& bar = AddImage(*hud, "Bar", {135, 250}, {200, 30}, {0, 1, 0, 1});
+  bar.type = platform::Image::Type::Filled;
+  bar.fillMethod = platform::Image::FillMethod::Horizontal;
+  bar.SetFillAmount(0.5f);
+  const Image image = Shoot();
+  ASSERT_FALSE(image.empty());
+
+  EXPECT_TRUE(IsColour(Pixel(image, {60, 400}), {1, 0, 0}));
+  EXPECT_FALSE(IsColour(Pixel(image, {21, 439}), {1, 0, 0})) << "the panel's corners are rounded";
+  EXPECT_TRUE(IsColour(Pixel(image, {175, 375}), {0, 0, 1})) << "lower-left quadrant filled";
+  for (Vec2 p : {Vec2(225, 375), Vec2(175, 425), Vec2(225, 425)})
+    EXPECT_FALSE(IsColour(Pixel(image, p), {0, 0, 1})) << p.x << "," << p.y;
+  EXPECT_TRUE(IsColour(Pixel(image, {100, 250}), {0, 1, 0})) << "left half of the bar";
+  EXPECT_FALSE(IsColour(Pixel(image, {170, 250}), {0, 1, 0})) << "right half stays empty";
+}
+
+TEST_F(SnapshotInterface, MasksClipTheirChildrenAndTextsAreDrawn) {
+  auto& viewport = Element(*hud, "Viewport", {135, 300}, {100, 100});
+  viewport.AddComponent<platform::RectMask2D>();
+  AddImage(viewport, "Wide", {50, 50}, {260, 60}, {1, 0.5f, 0, 1});
+  auto& text = Element(*hud, "Label", {135, 120}, {240, 60}).AddComponent<platform::Text>();
+  text.text = "金币 <color=#FF0000>100</color>";
+  text.fontSize = 40;
+  text.alignment = platform::Text::Alignment::MiddleCenter;
+  text.color = {1, 1, 1, 1};
+  const Image image = Shoot();
+  ASSERT_FALSE(image.empty());
+
+  EXPECT_TRUE(IsColour(Pixel(image, {135, 300}), {1, 0.5f, 0}));
+  EXPECT_FALSE(IsColour(Pixel(image, {30, 300}), {1, 0.5f, 0})) << "outside the viewport nothing shows";
+  int white = 0, red = 0;
+  for (int x = 15; x < 255; ++x)
+    for (int y = 90; y < 150; ++y) {
+      white += IsColour(Pixel(image, Vec2(x, y)), {1, 1, 1});
+      red += IsColour(Pixel(image, Vec2(x, y)), {1, 0, 0});
+    }
+  EXPECT_GT(white, 100) << "the Chinese words in the text's colour";
+  EXPECT_GT(red, 50) << "the number in its <color>";
+}
+
+TEST_F(SnapshotInterface, WorldCanvasesFloatWhereTheyAreAndFaceTheCamera) {
+  // Built before it joins the scene, as content is: a canvas wakes with its render mode set.
+  auto tag = std::make_unique<platform::SceneObject>("Tag");
+  auto& rect = tag->AddComponent<platform::RectTransform>();
+  rect.sizeDelta = {100, 100};
+  rect.Layout();  // before placing it by hand
+  tag->transform().SetPosition({0, 2, 0});
+  tag->transform().SetEulerAngles({0, 90, 0});  // edge-on to the camera unless turned to face it
+  tag->transform().SetLocalScale(Vec3(0.01f));
+  tag->AddComponent<platform::Canvas>().renderMode = platform::Canvas::RenderMode::WorldSpace;
+  auto& dot = tag->CreateChild("Dot");
+  dot.AddComponent<platform::RectTransform>().sizeDelta = {100, 100};
+  auto& disc = dot.AddComponent<platform::Image>();
+  disc.sprite = "circle";
+  disc.color = {0, 0.8f, 0, 1};
+  scene->AddRoot(std::move(tag));
+  const Image image = Shoot();
+  ASSERT_FALSE(image.empty());
+  EXPECT_TRUE(IsColour(At(image, {0, 2, 0}), {0, 0.8f, 0}));
+  EXPECT_TRUE(IsColour(At(image, {0.3f, 2, 0}), {0, 0.8f, 0})) << "seen face-on, not edge-on";
+  EXPECT_FALSE(IsColour(At(image, {0.7f, 2, 0}), {0, 0.8f, 0})) << "one world unit across";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cstring>
 #include <iomanip>
+#include <limits>
 #include <sstream>
 
 #include "platform/ContentError.h"
@@ -69,7 +70,8 @@ Navigation::~Navigation() {
 // --- Mesh -------------------------------------------------------------------------------------------------------
 
 bool Navigation::Rebuild() {
-  dirty_ = false;
+  floorsChanged_ = false;
+  changedAreas_.clear();
   missingReported_ = false;
   DropMesh();
   std::erase_if(floors_, [](const Ref<NavFloor>& f) { return !f; });
@@ -78,11 +80,8 @@ bool Navigation::Rebuild() {
     ReportMissingMesh();
     return false;
   }
-  NavBakeInput input{sceneName_, {}, {}};
-  for (auto& floor : floors_) input.floors.push_back(floor->WorldCorners());
-  for (auto& obstacle : obstacles_) input.obstacles.push_back(obstacle->WorldCorners());
   try {
-    mesh_ = BakeNavMesh(input, settings);
+    mesh_ = NavMeshBuilder(BakeInput(), settings).BuildMesh();
   } catch (const ContentError& e) {
     Log::Line(e.what());
     missingReported_ = true;
@@ -96,8 +95,40 @@ bool Navigation::Rebuild() {
   return true;
 }
 
+NavBakeInput Navigation::BakeInput() const {
+  NavBakeInput input{sceneName_, {}, {}};
+  for (auto& floor : floors_) input.floors.push_back(floor->WorldCorners());
+  for (auto& obstacle : obstacles_) input.obstacles.push_back(obstacle->WorldCorners());
+  return input;
+}
+
 void Navigation::BakeIfDirty() {
-  if (dirty_) Rebuild();
+  if (floorsChanged_ || (!mesh_ && !changedAreas_.empty()))
+    Rebuild();
+  else if (!changedAreas_.empty())
+    RebuildChangedTiles();
+}
+
+// The crowd and the queries keep working on the same mesh; agents on a rebuilt tile find their polygons again in
+// the crowd's next update.
+void Navigation::RebuildChangedTiles() {
+  const std::vector<std::pair<Vec2, Vec2>> areas = std::move(changedAreas_);
+  changedAreas_.clear();
+  try {
+    const NavMeshBuilder builder(BakeInput(), settings);
+    for (const auto& [lo, hi] : areas) builder.RebuildTiles(*mesh_, lo, hi);
+  } catch (const ContentError& e) {
+    Log::Line(e.what());
+  }
+}
+
+void Navigation::MarkChanged(const NavObstacle& obstacle) {
+  Vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
+  for (const Vec3& c : obstacle.WorldCorners()) {
+    lo = glm::min(lo, Flat(c));
+    hi = glm::max(hi, Flat(c));
+  }
+  changedAreas_.emplace_back(lo, hi);
 }
 
 void Navigation::ReportMissingMesh() {
@@ -139,12 +170,12 @@ void Navigation::CreateCrowd() {
   const bool ready = crowd_ && crowd_->init(crowdCapacity_, kCrowdMaxAgentRadius, mesh_.get());
   assert(ready && "NAV: out of memory for the crowd");
   (void)ready;
-  // The "good" avoidance of Recast's demo: smooth enough for people, cheap enough for a full store.
+  // The "medium" avoidance of Recast's demo: smooth enough for people, cheap enough for a full store.
   dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
   avoidance.velBias = 0.5f;
-  avoidance.adaptiveDivs = 7;
+  avoidance.adaptiveDivs = 5;
   avoidance.adaptiveRings = 2;
-  avoidance.adaptiveDepth = 3;
+  avoidance.adaptiveDepth = 2;
   crowd_->setObstacleAvoidanceParams(0, &avoidance);
   for (NavAgent* agent : agents_) Place(*agent, agent->transform().position());
 }
@@ -167,7 +198,7 @@ void Navigation::Place(NavAgent& agent, Vec3 worldPoint) {
   params.height = settings.agentHeight;
   params.maxAcceleration = agent.acceleration;
   params.maxSpeed = agent.speed;
-  params.collisionQueryRange = agent.radius * 12.f;
+  params.collisionQueryRange = agent.radius * 8.f;
   params.pathOptimizationRange = agent.radius * 30.f;
   // No separation: it would push an agent off a goal that lies next to a standing neighbour.
   params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
@@ -207,22 +238,22 @@ Vec3 Navigation::AgentPosition(const NavAgent& agent) const {
 
 void Navigation::AddFloor(NavFloor& floor) {
   floors_.emplace_back(&floor);
-  dirty_ = true;
+  floorsChanged_ = true;
 }
 
 void Navigation::RemoveFloor(NavFloor& floor) {
   Erase(floors_, &floor);
-  dirty_ = true;
+  floorsChanged_ = true;
 }
 
 void Navigation::AddObstacle(NavObstacle& obstacle) {
   obstacles_.emplace_back(&obstacle);
-  dirty_ = true;
+  MarkChanged(obstacle);
 }
 
 void Navigation::RemoveObstacle(NavObstacle& obstacle) {
   Erase(obstacles_, &obstacle);
-  dirty_ = true;
+  MarkChanged(obstacle);
 }
 
 void Navigation::AddAgent(NavAgent& agent) {
@@ -329,14 +360,16 @@ void Navigation::OnSceneActivated(Scene& scene) {
 
 void Navigation::OnSceneUnloading(Scene&) {
   DropMesh();
-  dirty_ = false;
+  floorsChanged_ = false;
+  changedAreas_.clear();
 }
 
 void Navigation::OnMove() {
+  // Boxes destroyed without their disabled step leave no footprint to rebuild: bake everything.
   const size_t floorCount = floors_.size(), obstacleCount = obstacles_.size();
   std::erase_if(floors_, [](const Ref<NavFloor>& f) { return !f; });
   std::erase_if(obstacles_, [](const Ref<NavObstacle>& o) { return !o; });
-  if (floors_.size() != floorCount || obstacles_.size() != obstacleCount) dirty_ = true;
+  if (floors_.size() != floorCount || obstacles_.size() != obstacleCount) floorsChanged_ = true;
   BakeIfDirty();
   if (!mesh_) {
     ReportMissingMesh();
@@ -354,6 +387,11 @@ void Navigation::SyncWithObject(NavAgent& agent) {
   if (!crowd_) return;
   const Vec3 now = agent.transform().position();
   if (glm::length(now - agent.lastPosition_) > kMovedFromOutside) {
+    Unplace(agent);
+    Place(agent, now);
+  }
+  const dtCrowdAgent* ag = CrowdAgent(agent);
+  if (ag && ag->state == DT_CROWDAGENT_STATE_INVALID) {  // a rebuilt tile left it without ground
     Unplace(agent);
     Place(agent, now);
   }
@@ -441,6 +479,11 @@ void Navigation::UpdateArrival(NavAgent& agent) {
     return;
   }
   const dtCrowdAgent& ag = *CrowdAgent(agent);
+  if (ag.targetState == DT_CROWDAGENT_TARGET_NONE) {  // the crowd dropped a target a rebuilt tile took away
+    agent.requestPending_ = true;
+    HandOverRequest(agent);
+    return;
+  }
   if (ag.targetState == DT_CROWDAGENT_TARGET_FAILED) {
     Log::Line("NAV: " + Name(agent) + " found no path to " + Text(agent.destination_));
     ResetPath(agent);

@@ -2,16 +2,18 @@
 // The navigation of the active scene: one navigation mesh baked with Recast from the scene's NavFloor and
 // NavObstacle boxes, and a DetourCrowd that moves every enabled NavAgent on it in the frame's move step.
 //
-// When it bakes: as a scene becomes live; before agents next move (or a destination is checked) after a floor or
-// obstacle was enabled or disabled (a building that appears or goes); and at once on Rebuild() (call it after moving
-// an obstacle). A bake of a store-sized floor costs a few milliseconds (bench/NavBench.cpp); agents keep their
-// positions, destinations and arrivals across it.
+// When it bakes: the whole mesh as a scene becomes live, after a floor was enabled or disabled, and at once on
+// Rebuild() (call it after moving a floor or an obstacle); only the tiles around an obstacle that was enabled or
+// disabled (a building that appears or goes), before agents next move or a destination is checked. Whole bakes of a
+// store-sized floor take tens of milliseconds, a building's tiles a few (bench/NavBench.cpp); agents keep their
+// positions, destinations and arrivals across either.
 //
 // Broken content: a scene whose agents find no mesh (no NavFloor, or floors that leave no walkable area) is a
 // content error; its "NAV: ..." message is logged once per bake, and the agents stay put and report no path.
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/EngineSystem.h"
@@ -76,7 +78,10 @@ class Navigation : public EngineSystem {
     void operator()(dtCrowd* c) const;
   };
 
+  NavBakeInput BakeInput() const;
   void BakeIfDirty();
+  void RebuildChangedTiles();
+  void MarkChanged(const NavObstacle& obstacle);
   void ReportMissingMesh();
   void DropMesh();
   void CreateCrowd();
@@ -111,7 +116,8 @@ class Navigation : public EngineSystem {
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
   int crowdCapacity_ = 64;  // doubles when full
-  bool dirty_ = false;      // floors or obstacles changed since the last bake
+  bool floorsChanged_ = false;                       // since the last bake: the whole mesh is rebuilt
+  std::vector<std::pair<Vec2, Vec2>> changedAreas_;  // footprints (x, z) of obstacles that came or went since
   bool missingReported_ = false;
 };
 

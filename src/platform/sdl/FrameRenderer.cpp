@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Scene.h"
+#include "platform/sdl/ModelPoser.h"
 #include "platform/ui/Camera.h"
 
 namespace platform::sdl {
@@ -31,7 +32,10 @@ void FrameRenderer::Render(Engine& engine, int width, int height) {
   target_.Bind();
   list_.Clear();
   Scene* scene = engine.activeScene();
-  if (scene) CollectScene(*scene, nullptr, shadows_, list_);
+  if (scene) {
+    const ModelPoser poser(engine.time.time);
+    CollectScene(*scene, [&](const SceneObject& o) { return poser.Pose(o); }, shadows_, list_);
+  }
   const CameraView view = ViewOfScene(scene, float(width) / float(height));
   scene_.Draw(list_, view);
   stats_.scene = scene_.stats();

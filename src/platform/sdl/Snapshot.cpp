@@ -4,6 +4,8 @@
 
 #include "platform/sdl/FrameRenderer.h"
 #include "platform/sdl/GlWindow.h"
+#include "platform/Engine.h"
+#include "platform/ui/UiSystem.h"
 
 namespace platform::sdl {
 
@@ -15,6 +17,8 @@ std::optional<Image> RenderSnapshot(Engine& engine, int width, int height, std::
   spec.resizable = false;
   auto window = GlWindow::Open(spec, why);
   if (!window) return std::nullopt;
+  // Scenes built in code may not have had a frame yet, whose end lays the interface out.
+  if (auto* ui = engine.FindSystem<UiSystem>()) ui->LayoutAll();
   try {
     FrameRenderer renderer(window->gl(), 0);
     renderer.Render(engine, width, height);

@@ -11,8 +11,8 @@ class Engine;
 
 namespace platform::sdl {
 
-/// Draws the engine's current state (without advancing it) at `width` × `height` pixels. Nothing, with `why`
-/// set, when no display or GL 3.3 context is available.
+/// Draws the engine's current state (without advancing it; the interface is laid out first) at `width` × `height`
+/// pixels. Nothing, with `why` set, when no display or GL 3.3 context is available.
 std::optional<Image> RenderSnapshot(Engine& engine, int width, int height, std::string& why);
 
 }  // namespace platform::sdl

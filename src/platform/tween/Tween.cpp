@@ -243,7 +243,7 @@ void Tween::Settle(Arrival arrival) {
   if (arrival == Arrival::End || backwards_) playing_ = false;
   const unsigned before = version_;
   FireArrival(arrival);
-  if (arrival == Arrival::End && autoKill_) KillSilently();
+  if (arrival == Arrival::End && autoKill_ && version_ == before) KillSilently();
 }
 
 void Tween::FireArrival(Arrival arrival) {

@@ -64,8 +64,10 @@ Rect RectTransform::Layout(const std::optional<Rect>& parentRect) {
   Vec3 local = transform().localPosition();
   const Vec3 before = local;
   if (!laidOut_) {
-    local.x = reference.x + contentAnchoredPosition_.x;
-    local.y = reference.y + contentAnchoredPosition_.y;
+    if (contentAnchoredPosition_.given || parentRect) {
+      local.x = reference.x + contentAnchoredPosition_.value.x;
+      local.y = reference.y + contentAnchoredPosition_.value.y;
+    }
   } else if (parentId == laidOutParentId_) {
     local.x += reference.x - laidOutReference_.x;
     local.y += reference.y - laidOutReference_.y;

@@ -11,9 +11,13 @@
 // that corner when the screen or the canvas scale changes. Re-parenting keeps the Transform's local position and
 // anchors it afresh in the new parent.
 //
+// A rectangle without a parent rectangle (a canvas root, or one directly under an ordinary object) is placed by
+// its Transform alone: its anchor reference point is the parent's origin, so anchoredPosition() is its local x, y.
+//
 // Hazard: the "anchoredPosition" given in content is applied by the element's first layout (when it wakes, when its
-// canvas wakes, or in the UI's layout pass of each frame). A position written into the Transform of an element that
-// has never been laid out is replaced by it; call Layout() before placing such an element by hand.
+// canvas wakes, or in the UI's layout pass of each frame); without one, an element inside a parent rectangle starts
+// at anchored position (0, 0). A position written into the Transform of an element that has never been laid out is
+// replaced by it; call Layout() before placing such an element by hand.
 #include <array>
 #include <optional>
 
@@ -25,6 +29,8 @@
 namespace platform {
 
 class Canvas;
+template <class T>
+struct FieldTraits;
 
 class RectTransform : public ComponentOf<RectTransform> {
  public:
@@ -74,7 +80,12 @@ class RectTransform : public ComponentOf<RectTransform> {
   std::optional<Rect> ParentRectValue() const;
   Vec2 AnchorReference(const std::optional<Rect>& parentRect) const;
 
-  Vec2 contentAnchoredPosition_{0.f, 0.f};  // from content, applied by the first layout
+  struct ContentPosition {
+    Vec2 value{0.f, 0.f};
+    bool given = false;
+  };
+  friend struct FieldTraits<ContentPosition>;
+  ContentPosition contentAnchoredPosition_;  // from content, applied by the first layout
   bool laidOut_ = false;
   int laidOutParentId_ = 0;
   Vec2 laidOutReference_{0.f, 0.f};

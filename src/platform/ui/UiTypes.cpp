@@ -94,6 +94,15 @@ struct FieldTraits<Text::Alignment> {
   static void Remap(Text::Alignment&, const ReferenceRemap&) {}
 };
 
+template <>
+struct FieldTraits<RectTransform::ContentPosition> {
+  static void Load(RectTransform::ContentPosition& out, const nlohmann::json& j, LoadContext& ctx) {
+    FieldTraits<Vec2>::Load(out.value, j, ctx);
+    out.given = true;
+  }
+  static void Remap(RectTransform::ContentPosition&, const ReferenceRemap&) {}
+};
+
 /// Content calls: [{"target": "/Path", "component": "TypeName", "method": "Name", "argument": value?}, ...].
 template <>
 struct FieldTraits<UiEvent> {
