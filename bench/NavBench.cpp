@@ -92,8 +92,9 @@ void BM_RebuildCounterTiles(benchmark::State& state) {
   const NavMeshBuilder builder(StoreInput(), {});
   NavMeshPtr mesh = builder.BuildMesh();
   const Vec4 counter = kFixtures[0];
-  const Vec2 lo{counter.x - counter.z / 2, counter.y - counter.w / 2}, hi{counter.x + counter.z / 2, counter.y + counter.w / 2};
-  for (auto _ : state) benchmark::DoNotOptimize(builder.RebuildTiles(*mesh, lo, hi));
+  const std::vector<NavArea> footprint{
+      {{counter.x - counter.z / 2, counter.y - counter.w / 2}, {counter.x + counter.z / 2, counter.y + counter.w / 2}}};
+  for (auto _ : state) benchmark::DoNotOptimize(builder.RebuildTiles(*mesh, footprint));
 }
 BENCHMARK(BM_RebuildCounterTiles)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/SaveStore.h"
+#include "ui/UiManager.h"
 
 void GameManager::OnEnable() {
   if (loaded_) return;
@@ -18,6 +19,7 @@ void GameManager::AddGoldCoinNum(int add) {
   // 32-bit arithmetic that wraps rather than overflowing into undefined behaviour.
   goldCoinNum = static_cast<int>(static_cast<unsigned>(goldCoinNum) + static_cast<unsigned>(add));
   engine().saveStore().SaveInt(Key::GoldCoinNum, goldCoinNum);
+  if (UiManager* ui = UiManager::Instance()) ui->RefreshGoldCoinNum(goldCoinNum);
 }
 
 void GameManager::Update() {

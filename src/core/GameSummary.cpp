@@ -6,6 +6,7 @@
 
 #include "core/GameManager.h"
 #include "platform/Engine.h"
+#include "player/Player.h"
 
 nlohmann::json GameSummary(platform::Engine& engine) {
   nlohmann::json j;
@@ -13,5 +14,10 @@ nlohmann::json GameSummary(platform::Engine& engine) {
   j["seconds"] = std::round(engine.time.time * 1000.0) / 1000.0;
   j["scene"] = engine.scenes.activeSceneName();
   j["gold"] = GameManager::IsInitialized() ? GameManager::Instance()->GoldCoinNum() : 0;
+  if (const Player* player = Player::Instance()) {
+    const platform::Vec3 p = player->transform().position();
+    auto rounded = [](float v) { return std::round(double(v) * 1000.0) / 1000.0; };
+    j["player"] = {{"position", {rounded(p.x), rounded(p.y), rounded(p.z)}}, {"stack", player->commodityList.size()}};
+  }
   return j;
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/RectTransform.h"
 
 using platform::PointerEventData;
+using platform::SceneObject;
 using platform::Vec2;
 using platform::Vec3;
 
@@ -18,10 +19,15 @@ void GestureController::OnEnable() {
   if (!g) return;
   const Vec3 home = g->transform().position();
   moveBackPos = {home.x, home.y};
-  if (auto* rect = g->GetComponent<platform::RectTransform>()) maxRadius = rect->rect().width * 0.5f;
+  // Half the background's width, measured in screen pixels like the drags, so that the knob stays on the
+  // background whatever the canvas scale (on a canvas of scale 1 this is the width in the rectangle's units).
+  if (auto* rect = g->GetComponent<platform::RectTransform>())
+    maxRadius = rect->rect().width * 0.5f * g->transform().lossyScale().x;
 }
 
-void GestureController::Update() {
+void GestureController::Update() { RefreshAxes(); }
+
+void GestureController::RefreshAxes() {
   const Vec3 local = transform().localPosition();
   horizontal = local.x;
   vertical = local.y;
@@ -39,6 +45,8 @@ void GestureController::PlaceKnob(Vec2 centre, Vec2 pointer) {
 void GestureController::CentreKnob(Vec2 centre) {
   transform().SetPosition({centre.x, centre.y, 0.f});
   transform().SetLocalPosition({0.f, 0.f, 0.f});
+  // The release hides the joystick before the knob is centred, so no Update would read the centred knob.
+  RefreshAxes();
 }
 
 void GestureController::OnPointerDown(const PointerEventData&) {
@@ -66,8 +74,8 @@ void GestureController::OnPointerUp(const PointerEventData&) {
 
 void GestureBaseController::Awake() {
   gesture.Reset(gameObject().Find("Gesture"));
-  drag.Reset(gameObject().Find("Gesture/Core") ? gameObject().Find("Gesture/Core")->GetComponent<GestureController>()
-                                                : nullptr);
+  SceneObject* core = gameObject().Find("Gesture/Core");
+  drag.Reset(core ? core->GetComponent<GestureController>() : nullptr);
 }
 
 void GestureBaseController::OnPointerDown(const PointerEventData& data) {

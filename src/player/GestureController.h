@@ -16,7 +16,8 @@ class GestureController : public Singleton<GestureController>,
                           public platform::IPointerUpHandler,
                           public platform::IDragHandler {
  public:
-  /// Largest distance of the knob from the centre, in pixels: half the width of "Gesture" once enabled.
+  /// Largest distance of the knob from the centre, in screen pixels: half the width of "Gesture" on screen once
+  /// enabled (100 before).
   float maxRadius = 100.f;
   /// Home position of the joystick: where "Gesture" sits when the knob is first enabled.
   platform::Vec2 moveBackPos{0.f};
@@ -39,8 +40,10 @@ class GestureController : public Singleton<GestureController>,
 
   /// Puts the knob `r` = |pointer − centre| clamped to maxRadius away from `centre`, toward the pointer.
   void PlaceKnob(platform::Vec2 centre, platform::Vec2 pointer);
-  /// Puts the knob back on the centre of "Gesture".
+  /// Puts the knob back on the centre of "Gesture" (the axes read 0 at once).
   void CentreKnob(platform::Vec2 centre);
+  /// The axes from the knob's local position.
+  void RefreshAxes();
 
  private:
   platform::SceneObject* gesture() const { return gameObject().parent(); }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/ComponentRegistry.h"
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -130,38 +133,6 @@ TEST_F(NavTest, EnablingAnObstacleRebakesBeforeAgentsMove) {
   obstacle.gameObject().SetActive(false);
   Frames(1);
   EXPECT_TRUE(nav.NearestPoint({0, 0, 0}, 0.1f));
-}
-
-TEST_F(NavTest, WallAppearingAcrossTheWayIsWalkedAround) {
-  Floor({0, 0, 0}, {20, 20});
-  NavAgent& agent = Agent("Walker", {-6, 0, 0});
-  Frames(1);
-  ASSERT_TRUE(agent.SetDestination({6, 0, 0}));
-  Frames(30);
-  Obstacle({2, 1, 0}, {0.4f, 2, 8});  // a bought shelf, between the agent and its goal
-  bool passedTheEnd = false;
-  ASSERT_TRUE(RunUntil(15.f, [&] {
-    const Vec3 p = agent.transform().position();
-    const float outside = glm::length(glm::max(Vec2{std::abs(p.x - 2.f) - 0.2f, std::abs(p.z) - 4.f}, Vec2{0.f}));
-    EXPECT_GE(outside, nav.settings.agentRadius - nav.settings.cellSize) << "at " << p.x << ", " << p.z;
-    passedTheEnd = passedTheEnd || std::abs(p.z) > 4.f;
-    return agent.reachedDestination();
-  }));
-  EXPECT_TRUE(passedTheEnd);
-}
-
-TEST_F(NavTest, ObstacleAppearingOnAStandingAgentPushesItOut) {
-  Floor({0, 0, 0}, {20, 20});
-  NavAgent& agent = Agent("Customer", {0, 0, 0});
-  Frames(1);
-  ASSERT_TRUE(agent.SetDestination({0, 0, 0}));
-  Frames(2);
-  ASSERT_TRUE(agent.reachedDestination());
-  Obstacle({0.2f, 0.5f, 0}, {1, 1, 1});
-  Frames(2);
-  const Vec3 p = agent.transform().position();
-  EXPECT_TRUE(std::abs(p.x - 0.2f) >= 0.7f || std::abs(p.z) >= 0.7f) << "at " << p.x << ", " << p.z;
-  EXPECT_TRUE(agent.isOnNavMesh());
 }
 
 TEST(NavMeshBuilder, FloorOrientationDecidesWhatIsWalkable) {
@@ -308,6 +279,38 @@ TEST_F(NavTest, AgentWaitingBehindAnotherTakesTheSpotWhenItIsFree) {
   }));
 }
 
+TEST_F(NavTest, WallAppearingAcrossTheWayIsWalkedAround) {
+  Floor({0, 0, 0}, {20, 20});
+  NavAgent& agent = Agent("Walker", {-6, 0, 0});
+  Frames(1);
+  ASSERT_TRUE(agent.SetDestination({6, 0, 0}));
+  Frames(30);
+  Obstacle({2, 1, 0}, {0.4f, 2, 8});  // a bought shelf, between the agent and its goal
+  bool passedTheEnd = false;
+  ASSERT_TRUE(RunUntil(15.f, [&] {
+    const Vec3 p = agent.transform().position();
+    const float outside = glm::length(glm::max(Vec2{std::abs(p.x - 2.f) - 0.2f, std::abs(p.z) - 4.f}, Vec2{0.f}));
+    EXPECT_GE(outside, nav.settings.agentRadius - nav.settings.cellSize) << "at " << p.x << ", " << p.z;
+    passedTheEnd = passedTheEnd || std::abs(p.z) > 4.f;
+    return agent.reachedDestination();
+  }));
+  EXPECT_TRUE(passedTheEnd);
+}
+
+TEST_F(NavTest, ObstacleAppearingOnAStandingAgentPushesItOut) {
+  Floor({0, 0, 0}, {20, 20});
+  NavAgent& agent = Agent("Customer", {0, 0, 0});
+  Frames(1);
+  ASSERT_TRUE(agent.SetDestination({0, 0, 0}));
+  Frames(2);
+  ASSERT_TRUE(agent.reachedDestination());
+  Obstacle({0.2f, 0.5f, 0}, {1, 1, 1});
+  Frames(2);
+  const Vec3 p = agent.transform().position();
+  EXPECT_TRUE(std::abs(p.x - 0.2f) >= 0.7f || std::abs(p.z) >= 0.7f) << "at " << p.x << ", " << p.z;
+  EXPECT_TRUE(agent.isOnNavMesh());
+}
+
 TEST_F(NavTest, StoppedAgentStandsStillAndResumesItsPath) {
   Floor({0, 0, 0}, {20, 20});
   NavAgent& agent = Agent("Waiter", {-6, 0, 0});
@@ -431,6 +434,30 @@ TEST_F(NavTest, FloorThatLeavesNoWalkableAreaIsAContentErrorLoggedOncePerBake) {
   EXPECT_EQ(LogLines("leave no walkable area"), 2);
 }
 
+TEST_F(NavTest, DestinationOnASeparateFloorIsLoggedAndTheAgentStopsAtTheNearestReachablePoint) {
+  Floor({0, 0, 0}, {10, 10});
+  Floor({9, 0, 0}, {4, 4});  // an island two metres away
+  NavAgent& agent = Agent("Customer", {-2, 0, 0});
+  Frames(1);
+  ASSERT_TRUE(agent.SetDestination({9, 0, 0}));
+  ASSERT_TRUE(RunUntil(6.f, [&] { return agent.reachedDestination(); }));
+  EXPECT_EQ(LogLines("NAV: /Customer cannot reach"), 1);
+  EXPECT_NEAR(agent.transform().position().x, 5.f - nav.settings.agentRadius - agent.stoppingDistance, 0.15f);
+  EXPECT_LT(LargestStep({&agent}, 30), 1e-3f);
+}
+
+TEST_F(NavTest, AgentWithABrokenRadiusIsReportedOnceAndStaysPut) {
+  Floor({0, 0, 0}, {10, 10});
+  NavAgent& agent = Agent("Customer", {0, 0, 0});
+  agent.gameObject().SetActive(false);
+  agent.radius = 0.f;
+  agent.gameObject().SetActive(true);
+  Frames(3);
+  EXPECT_FALSE(agent.isOnNavMesh());
+  EXPECT_EQ(LogLines("NAV: /Customer has a radius 0.000000"), 1);
+  EXPECT_FALSE(agent.SetDestination({2, 0, 2}));
+}
+
 TEST_F(NavTest, AgentStandingFarOffTheMeshIsReportedAndStaysPut) {
   Floor({0, 0, 0}, {10, 10});
   NavAgent& agent = Agent("Customer", {30, 0, 0});
@@ -526,19 +553,28 @@ TEST_F(NavTest, CopyOfAnAgentTakesItsSettingsButNotItsPath) {
   EXPECT_FALSE(copied->isOnNavMesh());
 }
 
-TEST(NavTypes, ContentKnowsTheNavigationComponentsAndTheirFields) {
-  Engine engine;  // registers the engine's types
-  const struct {
-    const char* type;
-    std::vector<const char*> fields;
-  } expected[] = {
-      {"NavFloor", {"center", "size"}},
-      {"NavObstacle", {"center", "size"}},
-      {"NavAgent", {"speed", "angularSpeed", "acceleration", "radius", "stoppingDistance"}},
-  };
-  for (const auto& e : expected) {
-    const ComponentType* type = ComponentRegistry::Global().Find(e.type);
-    ASSERT_NE(type, nullptr) << e.type;
-    for (const char* field : e.fields) EXPECT_NE(type->FindField(field), nullptr) << e.type << "." << field;
+TEST(NavTypes, SceneFromContentBakesItsFloorWhenItBecomesLive) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("nav-content-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes" / "Shop.json") << R"({"objects":[
+    {"name":"Floor","position":[0,-0.05,0],"components":[{"type":"NavFloor","size":[10,0.1,10]}]},
+    {"name":"Counter","position":[2,0.5,0],"components":[{"type":"NavObstacle","center":[0,0,0],"size":[1,1,3]}]},
+    {"name":"Customer","position":[-3,0,0],"components":[
+      {"type":"NavAgent","speed":2,"angularSpeed":180,"acceleration":6,"radius":0.25,"stoppingDistance":0.3}]}]})";
+  {
+    Engine engine(EngineOptions{dir.string()});
+    Scene& scene = engine.scenes.LoadScene("Shop");
+    Navigation& nav = engine.System<Navigation>();
+    EXPECT_TRUE(nav.hasMesh());
+    EXPECT_FALSE(nav.NearestPoint({2, 0, 0}, 0.5f)) << "the counter is cut out";
+    const NavAgent* agent = scene.Find("Customer")->GetComponent<NavAgent>();
+    ASSERT_NE(agent, nullptr);
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_EQ(agent->speed, 2.f);
+    EXPECT_EQ(agent->angularSpeed, 180.f);
+    EXPECT_EQ(agent->acceleration, 6.f);
+    EXPECT_EQ(agent->radius, 0.25f);
+    EXPECT_EQ(agent->stoppingDistance, 0.3f);
   }
+  std::filesystem::remove_all(dir);
 }

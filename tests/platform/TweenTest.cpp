@@ -616,6 +616,28 @@ TEST_F(TweenTest, SequencePlacesTweensAndCallbacksOnItsTimeline) {
   EXPECT_EQ(value, 5.f);
 }
 
+TEST_F(TweenTest, SequenceCallbacksFireOncePerCrossingInEitherDirection) {
+  int atStart = 0;
+  int atMiddle = 0;
+  SequenceHandle s = Tweens::CreateSequence()
+                         .InsertCallback(0.f, [&] { ++atStart; })
+                         .InsertCallback(0.25f, [&] { ++atMiddle; })
+                         .Append(Float(1.f, 0.5f))
+                         .SetAutoKill(false);
+  s.Restart();  // already at its start: nothing is crossed
+  Run(1.f);
+  EXPECT_EQ(atStart, 1);
+  EXPECT_EQ(atMiddle, 1);
+  s.PlayBackwards();
+  Run(1.f);
+  EXPECT_EQ(atStart, 2);
+  EXPECT_EQ(atMiddle, 2);
+  s.PlayForward();
+  Run(0.125f);
+  EXPECT_EQ(atStart, 3);
+  EXPECT_EQ(atMiddle, 2);
+}
+
 TEST_F(TweenTest, NestedLoopsAndDelaysTakeTheirPlaceInTheSequence) {
   // The money message: scale up and back (two yoyo loops of 0.25 s), then fade out from 0.75 s.
   Sequence& s = Tweens::CreateSequence()

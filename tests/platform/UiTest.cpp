@@ -163,12 +163,11 @@ TEST_F(UiTest, PointerGoesToTheTopmostElement) {
 TEST_F(UiTest, HigherSortingOrderCanvasTakesThePointerWhateverItsSceneOrder) {
   SceneObject& over = AddCanvas("Over", 1);
   AddElement(over, "OverButton", {0, 0}).AddComponent<PointerRecorder>();
+  AddElement(over, "OverRight", {200, 0}).AddComponent<PointerRecorder>();
   SceneObject& under = AddCanvas("Under", 0);
   AddElement(under, "UnderButton", {0, 0}).AddComponent<PointerRecorder>();
-  SceneObject& sameOrderLater = AddCanvas("Later", 1);
-  AddElement(sameOrderLater, "LaterButton", {200, 0}).AddComponent<PointerRecorder>();
-  SceneObject& sameOrderFirst = over;
-  AddElement(sameOrderFirst, "OverRight", {200, 0}).AddComponent<PointerRecorder>();
+  SceneObject& later = AddCanvas("Later", 1);
+  AddElement(later, "LaterButton", {200, 0}).AddComponent<PointerRecorder>();
   Tap(centre);
   Tap(centre + Vec2(200, 0));  // equal sorting order: the canvas later in the scene is on top
   EXPECT_EQ(events, Events({"OverButton.Down", "OverButton.Up", "OverButton.Click", "LaterButton.Down",
@@ -307,6 +306,17 @@ TEST_F(UiTest, PointersAreRoutedEachOnItsOwn) {
   Pointer(PointerEvent::Kind::Up, centre + Vec2(150, 0), 2);
   engine.Frame(1.f / 60.f);
   EXPECT_EQ(events, Events({"Left.Down", "Right.Down", "Left.Up", "Left.Click", "Right.Up", "Right.Click"}));
+}
+
+TEST_F(UiTest, ASecondDownOfAPointerReleasesTheFirstWithoutAClick) {
+  SceneObject& canvas = AddCanvas("Canvas");
+  AddElement(canvas, "A", {0, 0}).AddComponent<PointerRecorder>();
+  Pointer(PointerEvent::Kind::Down, centre);
+  Pointer(PointerEvent::Kind::Drag, centre + Vec2(0, 20));
+  Pointer(PointerEvent::Kind::Down, centre);  // the up was lost
+  Pointer(PointerEvent::Kind::Up, centre);
+  engine.Frame(1.f / 60.f);
+  EXPECT_EQ(events, Events({"A.Down", "A.BeginDrag", "A.Drag", "A.Up", "A.EndDrag", "A.Down", "A.Up", "A.Click"}));
 }
 
 TEST_F(UiTest, AHandlerThatThrowsIsLoggedAndRoutingGoesOn) {

@@ -5,18 +5,21 @@
 //
 // Placement: enabling puts the agent at its object's position with no path (a pooled object starts cleanly where it
 // is), and moving the object from outside (a spawn, a tween) puts the agent at the new position, keeping its
-// destination. A position more than about a metre off the mesh leaves the agent unplaced: it stays put, reports no
-// path, and "NAV: ..." is logged.
+// destination. A position more than a metre off the mesh (or a radius or acceleration not above 0) leaves the agent
+// unplaced: it stays put, reports no path, and "NAV: ..." is logged once.
 //
 // Arrival (reachedDestination) is decided after each move by the first rule that holds:
 //  1. the remaining distance along the path is at most max(stoppingDistance, 5 cm);
-//  2. shared goal: the agent touches an agent whose destination lies within their two radii of its own and which
-//     has arrived, is stopped, or is nearer that goal (within two radii of arriving), so agents sent to one spot
-//     (an entrance, an exit) gather around it instead of circling;
-//  3. taken goal: the agent touches a standing agent that covers its goal.
-// An arrived agent stops exactly (its velocity is cleared and the crowd no longer steers it). One that arrived by
-// rule 2 or 3 walks on when the agents it was waiting for step away (10 cm beyond touching), so a waiter queued
-// behind another at a counter takes the spot once it is free.
+//  2. shared goal: the agent touches another whose destination lies within their two radii of its own, and that
+//     other stands (arrived, stopped or pathless) or walks nearer the goal while this one is within two radii of
+//     arriving; agents sent to one spot (an entrance, an exit) so gather around it instead of circling or pushing;
+//  3. taken goal: the agent touches a standing agent that covers its goal (nearer to it than their two radii).
+// "Touching" allows a gap of 10 cm to a walking agent and 35 cm to a standing one, which avoidance keeps at a
+// distance. An arrived agent stops exactly: its velocity is cleared and the crowd no longer steers it. One that
+// arrived by rule 2 or 3 walks on once those it waited for are 15 cm further away, so a waiter queued behind another
+// at a counter takes the spot when it is free. For its last two radii an agent walks straight in without avoidance,
+// which would otherwise halt it short of a goal beside a standing neighbour. A destination it cannot reach (on a
+// separate floor) is logged, and the agent arrives at the nearest point it can reach.
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -82,7 +85,7 @@ class NavAgent : public ComponentOf<NavAgent> {
   bool avoiding_ = true;           // the crowd steers around others (off for the last steps to the goal)
   bool waitingForOthers_ = false;  // arrived by the shared-goal or taken-goal rule
   bool unreachableReported_ = false;
-  bool offMeshReported_ = false;
+  bool placementReported_ = false;
   Vec3 destination_{0.f};
   Vec3 lastPosition_{0.f};  // the object's world position as the navigation last wrote or read it
 };

@@ -296,16 +296,26 @@ NavMeshPtr NavMeshBuilder::BuildMesh() const {
   return mesh;
 }
 
-int NavMeshBuilder::RebuildTiles(dtNavMesh& mesh, Vec2 lo, Vec2 hi) const {
+int NavMeshBuilder::RebuildTiles(dtNavMesh& mesh, const std::vector<NavArea>& areas) const {
+  // A tile bakes with a border of cells around it, so a change that far outside still alters it.
   const float reach = float(borderCells_) * settings_.cellSize;
-  auto cell = [&](float world, float origin, int count) {
+  auto tileAt = [&](float world, float origin, int count) {
     return std::clamp(int(std::floor((world - origin) / tileSize_)), 0, count - 1);
   };
-  const int c0 = cell(lo.x - reach, lo_.x, columns_), c1 = cell(hi.x + reach, lo_.x, columns_);
-  const int r0 = cell(lo.y - reach, lo_.z, rows_), r1 = cell(hi.y + reach, lo_.z, rows_);
-  for (int row = r0; row <= r1; ++row)
-    for (int column = c0; column <= c1; ++column) BuildTile(mesh, column, row);
-  return (c1 - c0 + 1) * (r1 - r0 + 1);
+  std::vector<bool> touched(size_t(columns_ * rows_), false);
+  for (const NavArea& area : areas)
+    for (int row = tileAt(area.lo.y - reach, lo_.z, rows_); row <= tileAt(area.hi.y + reach, lo_.z, rows_); ++row)
+      for (int column = tileAt(area.lo.x - reach, lo_.x, columns_);
+           column <= tileAt(area.hi.x + reach, lo_.x, columns_); ++column)
+        touched[size_t(row * columns_ + column)] = true;
+  int rebuilt = 0;
+  for (int row = 0; row < rows_; ++row)
+    for (int column = 0; column < columns_; ++column)
+      if (touched[size_t(row * columns_ + column)]) {
+        BuildTile(mesh, column, row);
+        ++rebuilt;
+      }
+  return rebuilt;
 }
 
 void NavMeshBuilder::BuildTile(dtNavMesh& mesh, int column, int row) const {

@@ -33,6 +33,11 @@ struct NavBakeInput {
   std::vector<NavBoxCorners> obstacles;
 };
 
+/// A horizontal box in world space: x and z bounds (Vec2 y is the world z).
+struct NavArea {
+  Vec2 lo, hi;
+};
+
 struct NavMeshDeleter {
   void operator()(dtNavMesh* mesh) const;
 };
@@ -51,9 +56,9 @@ class NavMeshBuilder {
   /// A new mesh with every tile built. Throws ContentError when the floors leave no walkable polygon, or when a
   /// Recast step fails.
   NavMeshPtr BuildMesh() const;
-  /// Rebuilds, in a mesh made by a builder with the same floors, every tile whose walkable area the horizontal box
-  /// [lo, hi] (x, z) can change; returns how many. Throws ContentError when a Recast step fails.
-  int RebuildTiles(dtNavMesh& mesh, Vec2 lo, Vec2 hi) const;
+  /// Rebuilds, in a mesh made by a builder with the same floors, once each, every tile whose walkable area a change
+  /// within `areas` can alter; returns how many. Throws ContentError when a Recast step fails.
+  int RebuildTiles(dtNavMesh& mesh, const std::vector<NavArea>& areas) const;
 
   int columns() const { return columns_; }
   int rows() const { return rows_; }

@@ -1,7 +1,7 @@
 #pragma once
 // The boxes the navigation mesh is baked from. Each is a box in its object's local space (`center`, full `size`),
-// turned and scaled with the object's transform. Enabling or disabling one asks the navigation for a new bake
-// before agents next move; moving one does not (call Navigation::Rebuild after moving obstacles).
+// turned and scaled with the object's transform. Enabling or disabling one rebakes the mesh (for an obstacle, only
+// the tiles around it) before agents next move; moving one does not (call Navigation::Rebuild after moving it).
 #include <array>
 
 #include "platform/Component.h"

@@ -27,7 +27,7 @@ constexpr float kArrivalTolerance = 0.05f;      // m; the least arrival distance
 constexpr float kDestinationTolerance = 0.5f;   // m a destination or warp point may lie off the mesh, horizontally
 constexpr float kPlacementTolerance = 1.f;      // m an agent's object may stand off the mesh
 constexpr float kTouchGap = 0.1f;               // m between two walking agents that still counts as touching
-constexpr float kStandingGap = 0.35f;           // the same next to a standing agent, which avoidance keeps a gap from
+constexpr float kStandingGap = 0.35f;           // m, the same next to a standing agent (avoidance keeps a gap to it)
 constexpr float kReleaseGap = 0.15f;            // m more at which an agent waiting for others walks on
 constexpr float kMovedFromOutside = 1e-3f;      // m the object may differ from what we wrote before it counts as moved
 constexpr float kMaxStep = 1.f / 30.f;          // s; longer frames move in several crowd steps
@@ -112,23 +112,22 @@ void Navigation::BakeIfDirty() {
 // The crowd and the queries keep working on the same mesh; agents on a rebuilt tile find their polygons again in
 // the crowd's next update.
 void Navigation::RebuildChangedTiles() {
-  const std::vector<std::pair<Vec2, Vec2>> areas = std::move(changedAreas_);
+  const std::vector<NavArea> areas = std::move(changedAreas_);
   changedAreas_.clear();
   try {
-    const NavMeshBuilder builder(BakeInput(), settings);
-    for (const auto& [lo, hi] : areas) builder.RebuildTiles(*mesh_, lo, hi);
+    NavMeshBuilder(BakeInput(), settings).RebuildTiles(*mesh_, areas);
   } catch (const ContentError& e) {
     Log::Line(e.what());
   }
 }
 
 void Navigation::MarkChanged(const NavObstacle& obstacle) {
-  Vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
+  NavArea area{Vec2{std::numeric_limits<float>::max()}, Vec2{std::numeric_limits<float>::lowest()}};
   for (const Vec3& c : obstacle.WorldCorners()) {
-    lo = glm::min(lo, Flat(c));
-    hi = glm::max(hi, Flat(c));
+    area.lo = glm::min(area.lo, Flat(c));
+    area.hi = glm::max(area.hi, Flat(c));
   }
-  changedAreas_.emplace_back(lo, hi);
+  changedAreas_.push_back(area);
 }
 
 void Navigation::ReportMissingMesh() {
@@ -185,11 +184,15 @@ void Navigation::Place(NavAgent& agent, Vec3 worldPoint) {
   agent.stopApplied_ = false;
   agent.lastPosition_ = worldPoint;
   if (!crowd_) return;
+  if (agent.radius <= 0.f || agent.speed < 0.f || agent.acceleration <= 0.f) {
+    ReportPlacement(agent, "has a radius " + std::to_string(agent.radius) + ", speed " + std::to_string(agent.speed) +
+                               " and acceleration " + std::to_string(agent.acceleration) +
+                               " (radius and acceleration must be above 0, speed not below)");
+    return;
+  }
   const std::optional<Vec3> spot = NearestPoint(worldPoint, kPlacementTolerance);
   if (!spot) {
-    if (!agent.offMeshReported_)
-      Log::Line("NAV: " + Name(agent) + " stands off the navigation mesh at " + Text(worldPoint));
-    agent.offMeshReported_ = true;
+    ReportPlacement(agent, "stands off the navigation mesh at " + Text(worldPoint));
     return;
   }
   dtCrowdAgentParams params;
@@ -207,10 +210,16 @@ void Navigation::Place(NavAgent& agent, Vec3 worldPoint) {
   agent.crowdIndex_ = crowd_->addAgent(&spot->x, &params);
   assert(agent.crowdIndex_ >= 0 && "NAV: the crowd is sized for every registered agent");
   slots_[size_t(agent.crowdIndex_)] = &agent;
-  agent.offMeshReported_ = false;
+  agent.placementReported_ = false;
   agent.transform().SetPosition(*spot);
   agent.lastPosition_ = agent.transform().position();
   agent.requestPending_ = agent.hasPath_ && !agent.arrived_;
+}
+
+// Once per agent until it is placed again, so a stuck agent does not fill the log.
+void Navigation::ReportPlacement(NavAgent& agent, const std::string& problem) {
+  if (!agent.placementReported_) Log::Line("NAV: " + Name(agent) + " " + problem);
+  agent.placementReported_ = true;
 }
 
 void Navigation::Unplace(NavAgent& agent) {

@@ -13,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/EngineSystem.h"
@@ -86,6 +85,7 @@ class Navigation : public EngineSystem {
   void DropMesh();
   void CreateCrowd();
   void Place(NavAgent& agent, Vec3 worldPoint);
+  void ReportPlacement(NavAgent& agent, const std::string& problem);
   void Unplace(NavAgent& agent);
   void SyncWithObject(NavAgent& agent);
   void HandOverRequest(NavAgent& agent);
@@ -116,8 +116,8 @@ class Navigation : public EngineSystem {
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
   int crowdCapacity_ = 64;  // doubles when full
-  bool floorsChanged_ = false;                       // since the last bake: the whole mesh is rebuilt
-  std::vector<std::pair<Vec2, Vec2>> changedAreas_;  // footprints (x, z) of obstacles that came or went since
+  bool floorsChanged_ = false;         // since the last bake: the whole mesh is rebuilt
+  std::vector<NavArea> changedAreas_;  // footprints of obstacles that came or went since
   bool missingReported_ = false;
 };
 

@@ -35,12 +35,12 @@ void Collider::OnDisable() {
 }
 
 Shape BoxCollider::WorldShape() const {
-  const Mat4 m = transform().localToWorld();
-  const Vec3 c = Vec3(m * Vec4(center, 1.f));
-  const Vec3 h = size * 0.5f;
+  const Transform& t = transform();
+  const glm::mat3 turn = glm::mat3_cast(t.rotation());
+  const Vec3 h = glm::abs(size * t.lossyScale()) * 0.5f;
   // The world half extents of a turned box: each local axis adds its projection on every world axis.
-  const Vec3 half = glm::abs(Vec3(m[0])) * h.x + glm::abs(Vec3(m[1])) * h.y + glm::abs(Vec3(m[2])) * h.z;
-  return Shape::Box(c, half);
+  const Vec3 half = glm::abs(turn[0]) * h.x + glm::abs(turn[1]) * h.y + glm::abs(turn[2]) * h.z;
+  return Shape::Box(t.TransformPoint(center), half);
 }
 
 Shape SphereCollider::WorldShape() const {

@@ -6,11 +6,12 @@
 namespace platform {
 
 int ColliderGrid::CellOf(float coordinate) {
-  // Far-off or broken coordinates clamp to the edge cells instead of overflowing.
-  const float cell = std::floor(coordinate / kCellSize);
-  if (!(cell > -1e6f)) return -1000000;
-  if (!(cell < 1e6f)) return 1000000;
-  return int(cell);
+  constexpr float kLimit = 1e6f;  // far-off or broken coordinates clamp to the edge cells instead of overflowing
+  const float cell = coordinate * (1.f / kCellSize);
+  if (!(cell > -kLimit)) return -int(kLimit);
+  if (!(cell < kLimit)) return int(kLimit);
+  const int truncated = int(cell);  // rounds toward zero; a floor without the library call
+  return cell < float(truncated) ? truncated - 1 : truncated;
 }
 
 ColliderGrid::CellRange ColliderGrid::CellsOf(Vec3 min, Vec3 max) {

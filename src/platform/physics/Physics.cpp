@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
 #include <exception>
+#include <iterator>
 
 #include "platform/Component.h"
 #include "platform/Engine.h"

@@ -102,7 +102,7 @@ void Sequence::RenderBackward(double from, double to, bool silent) {
   for (size_t i = items_.size(); i-- > 0;) {
     Item& item = items_[i];
     if (item.tween) {
-      if (item.begin > from || item.end < to) continue;
+      if (item.begin > from || item.end < to || !item.tween->startedUp()) continue;
       const double local = std::clamp(to - item.begin, 0.0, item.end - item.begin);
       if (item.tween->elapsed() == local) continue;
       item.tween->Drive(local, silent);

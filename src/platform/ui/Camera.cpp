@@ -56,7 +56,8 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 
 Ray Camera::ScreenPointToRay(Vec2 screen) const {
   const Vec2 size = screenSize();
-  const Vec2 ndc{size.x > 0.f ? screen.x / size.x * 2.f - 1.f : 0.f, size.y > 0.f ? screen.y / size.y * 2.f - 1.f : 0.f};
+  auto toNdc = [](float pixels, float extent) { return extent > 0.f ? pixels / extent * 2.f - 1.f : 0.f; };
+  const Vec2 ndc{toNdc(screen.x, size.x), toNdc(screen.y, size.y)};
   const Mat4 toWorld = glm::inverse(projectionMatrix() * viewMatrix());
   auto unproject = [&](float depth) {
     const Vec4 p = toWorld * Vec4(ndc, depth, 1.f);

@@ -49,34 +49,41 @@ Vec2 RectTransform::AnchorReference(const std::optional<Rect>& parentRect) const
 void RectTransform::Layout() { Layout(ParentRectValue()); }
 
 Rect RectTransform::Layout(const std::optional<Rect>& parentRect) {
-  SceneObject* parent = gameObject().parent();
-  const int parentId = parent ? parent->instanceId() : 0;
-  if (Canvas* canvas = parentRect ? nullptr : screenCanvasRoot()) {
-    // The screen drives a root canvas; its own anchors and pivot have no say.
-    anchorMin = anchorMax = pivot = Vec2(0.5f);
-    canvas->PlaceOnScreen();
-    laidOut_ = true;
-    laidOutParentId_ = parentId;
-    laidOutReference_ = Vec2(0.f);
-    return RectWithin(parentRect);
-  }
-  const Vec2 reference = AnchorReference(parentRect);
-  Vec3 local = transform().localPosition();
-  const Vec3 before = local;
-  if (!laidOut_) {
-    if (contentAnchoredPosition_.given || parentRect) {
-      local.x = reference.x + contentAnchoredPosition_.value.x;
-      local.y = reference.y + contentAnchoredPosition_.value.y;
-    }
-  } else if (parentId == laidOutParentId_) {
-    local.x += reference.x - laidOutReference_.x;
-    local.y += reference.y - laidOutReference_.y;
-  }
-  if (local != before) transform().SetLocalPosition(local);
-  laidOut_ = true;
-  laidOutParentId_ = parentId;
-  laidOutReference_ = reference;
+  if (Canvas* canvas = parentRect ? nullptr : screenCanvasRoot())
+    PlaceAsScreenCanvas(*canvas);
+  else
+    FollowAnchors(AnchorReference(parentRect), parentRect.has_value());
   return RectWithin(parentRect);
+}
+
+void RectTransform::PlaceAsScreenCanvas(Canvas& canvas) {
+  // The screen drives a root canvas; its own anchors and pivot have no say.
+  anchorMin = anchorMax = pivot = Vec2(0.5f);
+  canvas.PlaceOnScreen();
+  MarkLaidOut(Vec2(0.f));
+}
+
+void RectTransform::FollowAnchors(Vec2 reference, bool insideParentRect) {
+  const Vec3 before = transform().localPosition();
+  Vec2 position{before};
+  if (!laidOut_) {
+    if (contentAnchoredPosition_.given || insideParentRect) position = reference + contentAnchoredPosition_.value;
+  } else if (ParentId() == laidOutParentId_) {
+    position += reference - laidOutReference_;
+  }
+  if (position != Vec2(before)) transform().SetLocalPosition(Vec3(position, before.z));
+  MarkLaidOut(reference);
+}
+
+void RectTransform::MarkLaidOut(Vec2 reference) {
+  laidOut_ = true;
+  laidOutParentId_ = ParentId();
+  laidOutReference_ = reference;
+}
+
+int RectTransform::ParentId() const {
+  const SceneObject* parent = gameObject().parent();
+  return parent ? parent->instanceId() : 0;
 }
 
 Vec2 RectTransform::anchoredPosition() {

@@ -79,6 +79,11 @@ class RectTransform : public ComponentOf<RectTransform> {
   friend void RegisterUiTypes();
   std::optional<Rect> ParentRectValue() const;
   Vec2 AnchorReference(const std::optional<Rect>& parentRect) const;
+  void PlaceAsScreenCanvas(Canvas& canvas);
+  /// Moves the Transform with the anchor reference point (or, on the first layout, to the content's position).
+  void FollowAnchors(Vec2 reference, bool insideParentRect);
+  void MarkLaidOut(Vec2 reference);
+  int ParentId() const;
 
   struct ContentPosition {
     Vec2 value{0.f, 0.f};

@@ -77,7 +77,10 @@ std::vector<Token> Tokenize(std::string_view text) {
   std::vector<Token> tokens;
   size_t textStart = 0;
   auto flushText = [&](size_t end) {
-    if (end > textStart) tokens.push_back(Token{Token::Type::Text, TagKind::Color, text.substr(textStart, end - textStart)});
+    if (end <= textStart) return;
+    Token plain;
+    plain.raw = text.substr(textStart, end - textStart);
+    tokens.push_back(plain);
   };
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '<') continue;

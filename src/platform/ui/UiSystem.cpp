@@ -5,8 +5,6 @@
 #include <typeinfo>
 #include <utility>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "platform/Component.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -162,8 +160,10 @@ void UiSystem::Collect(SceneObject& object, Canvas& canvas, const std::optional<
         masks = masks || c->enabled();
         break;
       case Kind::Graphic:
-        if (c->enabled())
-          out.push_back(DrawItem{static_cast<Graphic*>(c.get()), nullptr, &canvas, Rect{}, localToWorld, false, Rect{}});
+        if (c->enabled()) {
+          DrawItem item{static_cast<Graphic*>(c.get()), nullptr, &canvas, Rect{}, localToWorld, false, Rect{}};
+          out.push_back(item);
+        }
         break;
       case Kind::Other:
         break;
@@ -277,7 +277,7 @@ void UiSystem::Route(const PointerEvent& event) {
       Drag(event);
       break;
     case PointerEvent::Kind::Up:
-      Up(event.pointerId, event.screen);
+      Up(event.pointerId, event.screen, true);
       break;
   }
 }
@@ -288,7 +288,7 @@ void UiSystem::Keep(int pointerId, const PointerState& state, unsigned generatio
 
 void UiSystem::Down(const PointerEvent& event) {
   const auto previous = pointers_.find(event.pointerId);
-  if (previous != pointers_.end()) Up(event.pointerId, previous->second.lastPosition);  // its up was lost
+  if (previous != pointers_.end()) Up(event.pointerId, previous->second.lastPosition, false);  // its up was lost
   const unsigned generation = generation_;
   PointerEventData data;
   data.pointerId = event.pointerId;
@@ -338,7 +338,7 @@ void UiSystem::Drag(const PointerEvent& event) {
   Keep(event.pointerId, state, generation);
 }
 
-void UiSystem::Up(int pointerId, Vec2 position) {
+void UiSystem::Up(int pointerId, Vec2 position, bool mayClick) {
   const auto found = pointers_.find(pointerId);
   if (found == pointers_.end()) return;
   const PointerState state = found->second;
@@ -353,7 +353,8 @@ void UiSystem::Up(int pointerId, Vec2 position) {
   data.dragging = state.dragging;
   SceneObject* pressed = state.pressed.get();
   Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-  if (pressed && state.eligibleForClick && FindHandlerObject<IPointerClickHandler>(data.hitObject) == pressed)
+  if (mayClick && pressed && state.eligibleForClick &&
+      FindHandlerObject<IPointerClickHandler>(data.hitObject) == pressed)
     Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
   if (state.dragging)
     Execute<IDragHandler>(state.dragTarget.get(), [&](IDragHandler& h) { h.OnEndDrag(data); });

@@ -93,7 +93,8 @@ class UiSystem : public EngineSystem {
   };
   void Down(const PointerEvent& event);
   void Drag(const PointerEvent& event);
-  void Up(int pointerId, Vec2 position);
+  /// `mayClick` is false for a release the front-end never sent (a second down of the same pointer).
+  void Up(int pointerId, Vec2 position, bool mayClick);
   SceneObject* HitObject(Vec2 screen) const;
   /// Keeps a pointer's state unless the scene went away while its handlers ran.
   void Keep(int pointerId, const PointerState& state, unsigned generation);

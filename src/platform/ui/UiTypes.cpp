@@ -61,7 +61,8 @@ struct FieldTraits<Image::Type> {
   static void Load(Image::Type& out, const nlohmann::json& j, LoadContext&) {
     using T = Image::Type;
     LoadEnum(out, j,
-             std::array<std::pair<std::string_view, T>, 3>{{{"Simple", T::Simple}, {"Sliced", T::Sliced}, {"Filled", T::Filled}}});
+             std::array<std::pair<std::string_view, T>, 3>{
+                 {{"Simple", T::Simple}, {"Sliced", T::Sliced}, {"Filled", T::Filled}}});
   }
   static void Remap(Image::Type&, const ReferenceRemap&) {}
 };
@@ -71,7 +72,8 @@ struct FieldTraits<Image::FillMethod> {
   static void Load(Image::FillMethod& out, const nlohmann::json& j, LoadContext&) {
     using F = Image::FillMethod;
     LoadEnum(out, j,
-             std::array<std::pair<std::string_view, F>, 2>{{{"Horizontal", F::Horizontal}, {"Radial360", F::Radial360}}});
+             std::array<std::pair<std::string_view, F>, 2>{
+                 {{"Horizontal", F::Horizontal}, {"Radial360", F::Radial360}}});
   }
   static void Remap(Image::FillMethod&, const ReferenceRemap&) {}
 };
