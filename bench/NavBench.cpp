@@ -38,7 +38,9 @@ void BuildStore(Scene& scene) {
 
 Vec3 RandomSpot(Engine& engine, Navigation& nav) {
   for (;;) {
-    const Vec3 p{engine.random.Range(-kHalfStore + 1, kHalfStore - 1), 0, engine.random.Range(-kHalfStore + 1, kHalfStore - 1)};
+    const float x = engine.random.Range(-kHalfStore + 1, kHalfStore - 1);
+    const float z = engine.random.Range(-kHalfStore + 1, kHalfStore - 1);
+    const Vec3 p{x, 0, z};
     if (auto spot = nav.NearestPoint(p, 0.3f)) return *spot;
   }
 }
@@ -69,6 +71,8 @@ void BM_CrowdFrame(benchmark::State& state) {
     engine.Frame(1.f / 60.f);
   }
   state.SetComplexityN(state.range(0));
+  state.counters["perAgent"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                                           benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CrowdFrame)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 

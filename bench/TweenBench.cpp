@@ -1,11 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -14,31 +12,18 @@
 using namespace platform;
 
 namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-// Counts heap allocations so that the benchmarks can report how many one tween step makes (it should be none).
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
 
 // Runs the measured loop and reports the items and the allocations per step.
 void MeasureSteps(benchmark::State& state, TweenSystem& system, int count) {
   system.Step(1.f / 60.f, 1.f / 60.f);  // takes in the new tweens
-  const long long before = gAllocations;
+  const long long before = bench::AllocationCount();
   for (auto _ : state) {
     system.Step(1.f / 60.f, 1.f / 60.f);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * count);
   state.counters["allocs/step"] =
-      benchmark::Counter(static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 
 // One tween step over `count` endless tweens of floats owned by scene objects: the per-tween cost of the frame's

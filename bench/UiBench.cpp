@@ -8,6 +8,7 @@
 #include "platform/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask2D.h"
@@ -20,9 +21,11 @@ using namespace platform;
 
 namespace {
 
-SceneObject& Element(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, bool text = false) {
+SceneObject& Element(SceneObject& parent, const std::string& name, Vec2 position, Vec2 size, bool text = false,
+                     Vec2 anchor = {0.5f, 0.5f}) {
   SceneObject& o = parent.CreateChild(name);
   auto& rect = o.AddComponent<RectTransform>();
+  rect.anchorMin = rect.anchorMax = anchor;
   rect.sizeDelta = size;
   rect.SetAnchoredPosition(position);
   if (text) {
@@ -60,7 +63,7 @@ int BuildDialog(Scene& scene) {
   scroll.content.Reset(&listRect);
   count += 4;
   for (int r = 0; r < 20; ++r) {
-    SceneObject& row = Element(list, "Row" + std::to_string(r), {0, -75.f - 150.f * r}, {840, 140});
+    SceneObject& row = Element(list, "Row" + std::to_string(r), {0, -75.f - 150.f * r}, {840, 140}, false, {0.5f, 1.f});
     SceneObject& iconBg = Element(row, "IconBg", {-340, 0}, {120, 120});
     Element(iconBg, "Icon", {0, 0}, {100, 100});
     Element(row, "Title", {-120, 30}, {300, 50}, true);
@@ -81,7 +84,13 @@ void BM_PointerRoutingOverAFullDialog(benchmark::State& state) {
   const int elements = BuildDialog(scene);
   UiSystem& ui = engine.System<UiSystem>();
   ui.LayoutAll();
+  // The "Upgrade" button of the third row: canvas units from the centre, halved by the canvas scale.
   const Vec2 button = Vec2(270 + 300 * 0.5f, 480 + (500 - 50 - 75 - 150 * 2 + 30) * 0.5f);
+  const Graphic* hit = ui.Raycast(button);
+  if (!hit || hit->gameObject().name() != "Upgrade" || hit->gameObject().parent()->parent()->name() != "Row2") {
+    state.SkipWithError("the tap misses the button");
+    return;
+  }
   for (auto _ : state) {
     engine.input.QueuePointer({PointerEvent::Kind::Down, button, 0});
     engine.input.QueuePointer({PointerEvent::Kind::Up, button, 0});

@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "platform/Engine.h"
 #include "player/Player.h"
+#include "store/BuildingSummary.h"
 
 nlohmann::json GameSummary(platform::Engine& engine) {
   nlohmann::json j;
@@ -14,6 +15,7 @@ nlohmann::json GameSummary(platform::Engine& engine) {
   j["seconds"] = std::round(engine.time.time * 1000.0) / 1000.0;
   j["scene"] = engine.scenes.activeSceneName();
   j["gold"] = GameManager::IsInitialized() ? GameManager::Instance()->GoldCoinNum() : 0;
+  j["buildings"] = BuildingsSummary(engine.activeScene());
   if (const Player* player = Player::Instance()) {
     const platform::Vec3 p = player->transform().position();
     auto rounded = [](float v) { return std::round(double(v) * 1000.0) / 1000.0; };

@@ -25,6 +25,12 @@ void GestureController::OnEnable() {
     maxRadius = rect->rect().width * 0.5f * g->transform().lossyScale().x;
 }
 
+void GestureController::OnDisable() {
+  // A release on the knob itself hides it before the end of the drag, which a hidden knob no longer receives.
+  transform().SetLocalPosition({0.f, 0.f, 0.f});
+  RefreshAxes();
+}
+
 void GestureController::Update() { RefreshAxes(); }
 
 void GestureController::RefreshAxes() {

@@ -31,6 +31,8 @@ class GestureController : public Singleton<GestureController>,
   float Vertical() const { return vertical; }
 
   void OnEnable() override;
+  /// Hidden: the knob goes back to the centre.
+  void OnDisable() override;
   void Update() override;
 
   void OnPointerDown(const platform::PointerEventData& data) override;

@@ -554,7 +554,7 @@ TEST_F(NavTest, CopyOfAnAgentTakesItsSettingsButNotItsPath) {
 }
 
 TEST(NavTypes, SceneFromContentBakesItsFloorWhenItBecomesLive) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("nav-content-" + std::to_string(::getpid()));
+  const auto dir = std::filesystem::temp_directory_path() / ("nav-content-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "scenes");
   std::ofstream(dir / "scenes" / "Shop.json") << R"({"objects":[
     {"name":"Floor","position":[0,-0.05,0],"components":[{"type":"NavFloor","size":[10,0.1,10]}]},

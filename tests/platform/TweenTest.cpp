@@ -86,11 +86,16 @@ TEST(Ease, CurvesMatchTheirDefinitions) {
     float expected;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.3f, 0.3f},         {Ease::OutQuad, 0.5f, 0.75f},
-      {Ease::OutQuad, 0.1f, 0.19f},       {Ease::OutBack, 0.5f, outBack(0.5f)},
-      {Ease::OutBack, 0.9f, outBack(0.9f)}, {Ease::Flash, 1.f / 6.f, 0.5f},
-      {Ease::Flash, 1.f / 3.f, 1.f},      {Ease::Flash, 0.5f, 0.5f},
-      {Ease::Flash, 2.f / 3.f, 0.f},      {Ease::Flash, 5.f / 6.f, 0.5f},
+      {Ease::Linear, 0.3f, 0.3f},
+      {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::OutQuad, 0.1f, 0.19f},
+      {Ease::OutBack, 0.5f, outBack(0.5f)},
+      {Ease::OutBack, 0.9f, outBack(0.9f)},
+      {Ease::Flash, 1.f / 6.f, 0.5f},
+      {Ease::Flash, 1.f / 3.f, 1.f},
+      {Ease::Flash, 0.5f, 0.5f},
+      {Ease::Flash, 2.f / 3.f, 0.f},
+      {Ease::Flash, 5.f / 6.f, 0.5f},
   };
   for (const Case& c : cases) EXPECT_NEAR(EvaluateEase(c.ease, c.t), c.expected, 1e-5f) << int(c.ease) << " " << c.t;
 }
@@ -679,18 +684,22 @@ TEST_F(TweenTest, CompletingASequenceRunsEveryTweenToItsEnd) {
   EXPECT_EQ(nested.complete, 1);
 }
 
-TEST_F(TweenTest, SequenceTakesNothingOnceStarted) {
+TEST_F(TweenTest, SequenceRefusesAdditionsOnceEitherHasStarted) {
   std::vector<std::string> lines;
   const int listener = Log::AddListener([&](std::string_view line) { lines.emplace_back(line); });
   Sequence& s = Tweens::CreateSequence().AppendInterval(1.f);
   Run(0.25f);
   TweenHandle late = Float(1.f, 0.25f);
   s.Append(*late.get());
+  TweenHandle running = Tweens::Scale(box.transform(), 2.f, 1.f);
+  engine.Frame(kStep);
+  Tweens::CreateSequence().Append(*running.get());
   Log::RemoveListener(listener);
   EXPECT_EQ(s.Duration(), 1.f);
   EXPECT_EQ(s.nestedCount(), 0);
   EXPECT_FALSE(late->IsNested()) << "the tween stays on its own";
-  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_FALSE(running->IsNested()) << "a tween that has run cannot join a sequence";
+  EXPECT_EQ(lines.size(), 2u);
   Run(0.5f);
   EXPECT_EQ(value, 1.f);
 }

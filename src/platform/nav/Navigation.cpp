@@ -288,12 +288,13 @@ void Navigation::RemoveAgent(NavAgent& agent) {
 
 std::optional<Vec3> Navigation::SnapToMesh(const NavAgent& agent, Vec3 worldPoint, const char* what) {
   BakeIfDirty();
+  const std::string refusal = "NAV: " + Name(agent) + " cannot " + what + " " + Text(worldPoint);
   if (!mesh_) {
-    Log::Line("NAV: " + Name(agent) + " cannot " + what + " " + Text(worldPoint) + ": the scene has no navigation mesh");
+    Log::Line(refusal + ": the scene has no navigation mesh");
     return std::nullopt;
   }
   std::optional<Vec3> spot = NearestPoint(worldPoint, kDestinationTolerance);
-  if (!spot) Log::Line("NAV: " + Name(agent) + " cannot " + what + " " + Text(worldPoint) + ": it is off the navigation mesh");
+  if (!spot) Log::Line(refusal + ": it is off the navigation mesh");
   return spot;
 }
 

@@ -66,12 +66,21 @@ class SpriteCanvas {
  public:
   SpriteCanvas() : colour_(std::size_t(kSpritePixels * kSpritePixels), Color(0.f)) {}
 
+  // Tiles whose centre lies well outside the shape are skipped: the distances change by at most about a pixel
+  // per pixel, so nothing in such a tile is covered.
   void Fill(const Distance& distance, const Shade& shade) {
-    for (int y = 0; y < kSpritePixels; ++y) {
-      for (int x = 0; x < kSpritePixels; ++x) {
-        const Vec2 p{float(x) + 0.5f, float(y) + 0.5f};
-        const float coverage = std::clamp(0.5f - distance(p), 0.f, 1.f);
-        if (coverage > 0.f) Over(colour_[std::size_t(y * kSpritePixels + x)], shade(p), coverage);
+    constexpr int kTile = 8;
+    for (int ty = 0; ty < kSpritePixels; ty += kTile) {
+      for (int tx = 0; tx < kSpritePixels; tx += kTile) {
+        const Vec2 centre{float(tx) + kTile / 2.f, float(ty) + kTile / 2.f};
+        if (distance(centre) > kTile * 1.5f + 2.f) continue;
+        for (int y = ty; y < ty + kTile; ++y) {
+          for (int x = tx; x < tx + kTile; ++x) {
+            const Vec2 p{float(x) + 0.5f, float(y) + 0.5f};
+            const float coverage = std::clamp(0.5f - distance(p), 0.f, 1.f);
+            if (coverage > 0.f) Over(colour_[std::size_t(y * kSpritePixels + x)], shade(p), coverage);
+          }
+        }
       }
     }
   }

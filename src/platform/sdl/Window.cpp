@@ -117,7 +117,9 @@ int RunWindow(Engine& engine, const WindowOptions& options, const std::function<
   spec.width = options.width;
   spec.height = options.height;
   std::string why;
-  auto window = GlWindow::Open(spec, why);
+  // SDL falls back to an off-screen driver where there is no display; a window nobody sees is no window.
+  std::unique_ptr<GlWindow> window;
+  if (DisplayAvailable(why)) window = GlWindow::Open(spec, why);
   if (!window) {
     Log::Line("WINDOW: cannot open a window (" + why + "). Without a display, run with --headless.");
     return 1;

@@ -51,8 +51,8 @@ bool Sequence::CanBuild() const {
 
 void Sequence::Place(double atTime, Tween& tween) {
   if (!CanBuild()) return;
-  if (&tween == this || tween.IsNested() || !tween.IsActive()) {
-    Log::Line("TWEEN: only a live tween outside any sequence can be added to a sequence");
+  if (&tween == this || tween.IsNested() || !tween.IsActive() || tween.startedUp()) {
+    Log::Line("TWEEN: only a live tween that has not started and is in no sequence can be added to a sequence");
     return;
   }
   std::unique_ptr<Tween> owned = system_->Release(tween);

@@ -10,11 +10,12 @@ namespace platform {
 class TweenSystem;
 
 /// Tweens placed at times on a timeline, played together as one tween. Adding a tween moves it into the sequence,
-/// which then owns and drives it (control the sequence, not the tween); a nested tween's delay shifts its place
-/// on the timeline, and an endless nested tween counts as one loop. A sequence is built before its first step:
-/// later additions are ignored. Played backward it runs its tweens back in reverse order, and callbacks fire in
-/// both directions as the play head crosses them. If any nested tween's target is gone the whole sequence is
-/// killed silently. Sequences default to Ease::Linear; their ease reshapes the time of the whole timeline.
+/// which then owns and drives it (control the sequence, not the tween); only a tween that has not run yet can be
+/// added, and only before the sequence's own first step (anything else is refused with a log line). A nested
+/// tween's delay shifts its place on the timeline; an endless nested tween counts as one loop. Played backward the
+/// sequence runs its tweens back in reverse order; callbacks fire in both directions as the play head crosses
+/// them. If any nested tween's target is gone the whole sequence is killed silently. Sequences default to
+/// Ease::Linear; their ease reshapes the time of the whole timeline.
 class Sequence final : public Tween {
  public:
   explicit Sequence(TweenSystem& system);

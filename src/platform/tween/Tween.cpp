@@ -149,8 +149,7 @@ bool Tween::IsComplete() const { return startedUp_ && Loops() >= 0 && elapsed_ >
 
 float Tween::ElapsedPercentage(bool includeLoops) const {
   if (includeLoops && Loops() >= 0) return static_cast<float>(std::clamp(elapsed_ / RunLength(), 0.0, 1.0));
-  const LoopPoint p = Split(elapsed_);
-  return static_cast<float>(p.position / LoopLength());
+  return static_cast<float>(point_.position / LoopLength());
 }
 
 float Tween::Duration(bool includeLoops) const {
@@ -162,7 +161,7 @@ int Tween::Loops() const { return loops_ < 0 && duration_ <= 0.f ? 1 : loops_; }
 
 int Tween::CompletedLoops() const {
   if (IsComplete()) return Loops();
-  return static_cast<int>(Split(elapsed_).loop);
+  return static_cast<int>(point_.loop);
 }
 
 bool Tween::TargetsAlive() const { return !hasTarget_ || target_.get() != nullptr; }
@@ -210,8 +209,10 @@ Tween::Arrival Tween::Goto(double elapsed, bool silent) {
     Startup();
   }
   const double from = elapsed_;
+  const LoopPoint fromPoint = point_;
   elapsed_ = elapsed;
-  RenderCrossing(Split(from), Split(elapsed), silent);
+  point_ = Split(elapsed);
+  RenderCrossing(fromPoint, point_, silent);
   if (silent) return Arrival::None;
   Fire(onUpdate_);
   const double run = RunLength();

@@ -141,6 +141,7 @@ class Tween : public Referable {
   float delay_ = 0.f;
   double delayLeft_ = 0.0;
   double elapsed_ = 0.0;
+  LoopPoint point_{0, 0.0};  // elapsed_ split into loop and position, kept with it
   int loops_ = 1;
   LoopType loopType_ = LoopType::Restart;
   Ease ease_;

@@ -26,6 +26,7 @@ struct PointerEventData {
   bool dragging = false;
 };
 
+/// Takes a pointer going down over its object (or over a descendant that does not take it).
 class IPointerDownHandler {
  public:
   virtual ~IPointerDownHandler() = default;

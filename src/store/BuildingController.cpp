@@ -1,0 +1,183 @@
+#include "store/BuildingController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/GoldNum.h"
+#include "platform/ContentError.h"
+#include "platform/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
+#include "store/DataManager.h"
+
+using platform::ContentError;
+using platform::SceneObject;
+
+namespace {
+
+std::string GoldText(int amount) { return GoldNum(std::to_string(amount)).GoldCountText(); }
+
+SceneObject& RequireChild(const SceneObject& owner, const char* path) {
+  SceneObject* child = owner.Find(path);
+  if (!child) throw ContentError("building " + owner.Path() + " has no \"" + path + "\"");
+  return *child;
+}
+
+template <class T>
+T& RequireComponent(const SceneObject& owner, const SceneObject& object, const char* what) {
+  T* component = object.GetComponent<T>();
+  if (!component) throw ContentError("building " + owner.Path() + ": \"" + object.name() + "\" has no " + what);
+  return *component;
+}
+
+GameManager& Gold() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) throw ContentError("the scene has no GameManager");
+  return *gm;
+}
+
+}  // namespace
+
+void BuildingController::Start() {
+  FindParts();
+  InitNeed();
+  InitStates(false);
+}
+
+void BuildingController::FindParts() {
+  const SceneObject& self = gameObject();
+  SceneObject& canvasObject = RequireChild(self, "Canvas");
+  canvas.Reset(&canvasObject);
+  mode.Reset(&RequireChild(self, "Mode"));
+  progress.Reset(&RequireComponent<platform::Image>(self, RequireChild(canvasObject, "Progress"), "Image"));
+  goldText.Reset(&RequireComponent<platform::Text>(self, RequireChild(canvasObject, "Gold/Text"), "Text"));
+  if (trigger) return;
+  for (auto* c : self.GetComponents<platform::Collider>())
+    if (c->isTrigger) {
+      trigger.Reset(c);
+      break;
+    }
+}
+
+void BuildingController::InitNeed() {
+  if (goldText) goldText->text = GoldText(requiredCost);
+}
+
+void BuildingController::InitStates(bool isAnim) {
+  switch (states) {
+    case BuildingStates::NotShow:
+      ShowForm(false, false, true, false);
+      break;
+    case BuildingStates::NeedGold:
+      ShowForm(false, true, true, true);
+      if (isAnim) PopIn(*canvas, PriceTagScale);
+      break;
+    case BuildingStates::Show:
+      ShowForm(true, false, false, false);
+      if (isAnim) PopIn(*mode, 1.f);
+      break;
+  }
+}
+
+void BuildingController::ShowForm(bool modeShown, bool canvasShown, bool colliderOn, bool triggerOn) {
+  mode->SetActive(modeShown);
+  canvas->SetActive(canvasShown);
+  if (collider) collider->SetEnabled(colliderOn);
+  if (trigger) trigger->SetEnabled(triggerOn);
+}
+
+void BuildingController::PopIn(SceneObject& part, float scale) {
+  platform::Tweens::KillTweensOf(part.transform());
+  part.transform().SetLocalScale(platform::Vec3(0.f));
+  platform::Tweens::Scale(part.transform(), scale, PopInSeconds).SetEase(platform::Ease::OutBack);
+}
+
+void BuildingController::UnlockGround() {
+  states = BuildingStates::NeedGold;
+  InitStates(true);
+}
+
+void BuildingController::Show() {
+  states = BuildingStates::Show;
+  InitStates(true);
+  Init();
+}
+
+void BuildingController::Init() { SaveShopLayout(); }
+
+void BuildingController::SaveShopLayout() const {
+  SceneObject* shop = Shop();
+  if (shop && DataManager::IsInitialized()) DataManager::Instance()->SaveShopData(*shop);
+}
+
+SceneObject* BuildingController::Shop() const {
+  SceneObject* group = gameObject().parent();
+  return group ? group->parent() : nullptr;
+}
+
+void BuildingController::OnTriggerEnter(platform::Collider& other) {
+  if (!other.gameObject().CompareTag("Player") || !progress) return;
+  progressTweener.Kill();
+  progress->SetFillAmount(0.f);
+  progressTweener = platform::Tweens::FillAmount(*progress, 1.f, Config::UseMoneyCountDownTime)
+                        .SetEase(platform::Ease::Linear)
+                        .OnComplete([this] { StartConsume(); });
+}
+
+void BuildingController::OnTriggerExit(platform::Collider& other) {
+  if (!other.gameObject().CompareTag("Player") || !progress) return;
+  // Killed rather than only paused: a paused fill is never resumed, the next visit starts a new one.
+  progressTweener.Kill();
+  progressTweener = platform::Tweens::FillAmount(*progress, 0.f, 0.1f).SetEase(platform::Ease::Flash);
+  StopConsume();
+}
+
+void BuildingController::StartConsume() {
+  const int balance = Gold().GoldCoinNum();
+  if (balance < 1) return;
+  if (requiredCost == 0) {
+    Show();
+    return;
+  }
+  const bool paysAll = balance >= requiredCost;
+  const int amount = paysAll ? requiredCost : balance;
+  const int changeSpeed = std::min(amount, MaxPayments);
+  std::function<void()> callback;
+  if (paysAll) callback = [this] { Show(); };
+  consume = StartRoutine(Change(requiredCost, -amount, changeSpeed, goldText, std::move(callback)));
+}
+
+void BuildingController::StopConsume() {
+  if (!isOpenIEnumerator) return;
+  StopRoutine(consume);
+  SaveShopLayout();
+}
+
+platform::Routine BuildingController::Change(int oldMoney, int addNum, int change_speed,
+                                             platform::Ref<platform::Text> text, std::function<void()> callback) {
+  isOpenIEnumerator = true;
+  co_await platform::WaitForSeconds(FirstPaymentDelay);
+  if (change_speed > 0) {
+    const double time = PaymentSeconds / change_speed;
+    const int divisor = addNum / change_speed;
+    const int remainder = addNum - divisor * change_speed;
+    for (int i = 0; i < change_speed; ++i) {
+      const int payment = divisor + (i == change_speed - 1 ? remainder : 0);
+      oldMoney += payment;
+      Gold().AddGoldCoinNum(payment);
+      if (text) text->text = GoldText(oldMoney);
+      requiredCost = oldMoney;
+      // The use-money sound (volume 0.3) plays here once the audio manager is in.
+      co_await platform::WaitForSeconds(time);
+    }
+  }
+  const bool paidInPart = !callback;
+  if (callback) callback();
+  isOpenIEnumerator = false;
+  // The balance was saved lower with every payment; the lowered price must reach the save store as well.
+  if (paidInPart) SaveShopLayout();
+}
