@@ -7,84 +7,225 @@
 #include <nlohmann/json.hpp>
 
 #include "StoreFixture.h"
-#include "platform/tween/Tweens.h"
+#include "platform/Log.h"
 
 using namespace storetest;
 
 namespace {
 
 struct Payment {
-  long long frame;
-  int amount;  // gold taken from the balance
+  long long frame;  // frames after the one in which the shop keeper stepped on
+  int amount;       // gold taken from the balance
 };
 
-class BuildingControllerTest : public StoreTest {
- protected:
-  BuildingController& OneDecoration(BuildingStates states, int cost) {
+/// A store with one decoration at the origin; with a layout store unless `withData` is false.
+struct OneBuilding : Store {
+  explicit OneBuilding(BuildingStates states, int cost, int balance, bool withData = true) {
     SetUpGame();
     MakeShop();
-    auto& b = Add(*decorates, "Plant", states, cost, {0.f, 0.f, 0.f});
-    Open();
-    return b;
+    building = &Add(*decorates, "Plant", states, cost);
+    auto blocker = std::make_unique<SceneObject>("Blocker");
+    building->collider.Reset(&blocker->AddComponent<platform::BoxCollider>());
+    building->gameObject().AddChild(std::move(blocker));
+    Open(withData);
+    SetBalance(balance);
   }
 
-  /// Stands on `b` and records every change of the balance for `seconds`; returns the payments.
-  std::vector<Payment> PayFor(BuildingController& b, double seconds) {
-    StepOn(b);
+  /// Steps on the building and records every change of the balance for `frames` frames.
+  std::vector<Payment> StandOn(int frames) {
+    StepOn(*building);
+    const long long stepFrame = engine.time.frameCount + 1;  // the next frame's trigger step sees the shop keeper
     std::vector<Payment> out;
     int last = gm->GoldCoinNum();
-    stepFrame = engine.time.frameCount + 1;  // the trigger step of the next frame sees the shop keeper
-    for (int i = 0; i < int(seconds * 60); ++i) {
+    for (int i = 0; i < frames; ++i) {
       engine.Frame(kFrame);
-      if (gm->GoldCoinNum() != last) out.push_back({engine.time.frameCount - stepFrame, last - gm->GoldCoinNum()});
+      const long long at = engine.time.frameCount - stepFrame;
+      if (gm->GoldCoinNum() != last) out.push_back({at, last - gm->GoldCoinNum()});
       last = gm->GoldCoinNum();
-      if (b.States() == BuildingStates::Show && revealFrame < 0) revealFrame = engine.time.frameCount - stepFrame;
+      if (building->States() == BuildingStates::Show && revealFrame < 0) revealFrame = at;
     }
     return out;
   }
 
-  long long stepFrame = 0;
+  nlohmann::json Saved() { return engine.saveStore().LoadRecord("0", nullptr); }
+
+  BuildingController* building = nullptr;
   long long revealFrame = -1;
 };
 
 }  // namespace
 
-TEST_F(BuildingControllerTest, PaysInUpToThirtyPaymentsTheLastCarryingTheRemainder) {
+TEST(BuildingController, PaysInUpToThirtyPaymentsSpreadOverTwoSecondsTheLastCarryingTheRemainder) {
   struct Case {
     int price, balance;
-    int payments, each, last;
+    int payments, each, last, framesApart;
     BuildingStates after;
     int priceAfter;
   } cases[] = {
-      {45, 1000, 30, 1, 16, BuildingStates::Show, 0},
-      {12, 1000, 12, 1, 1, BuildingStates::Show, 0},
-      {500, 80, 30, 2, 22, BuildingStates::NeedGold, 420},
-      {1, 1, 1, 1, 1, BuildingStates::Show, 0},
+      {45, 1000, 30, 1, 16, 4, BuildingStates::Show, 0},
+      {12, 1000, 12, 1, 1, 10, BuildingStates::Show, 0},
+      {500, 80, 30, 2, 22, 4, BuildingStates::NeedGold, 420},
+      {7, 3, 3, 1, 1, 40, BuildingStates::NeedGold, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "price " << c.price << ", balance " << c.balance);
-    platform::Engine::Get();  // one engine per case: a fresh fixture below
-    BuildingControllerTest fixture;
-    (void)fixture;
-  }
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "price " << c.price << ", balance " << c.balance);
-    SetUpGame();
-    MakeShop();
-    auto& b = Add(*decorates, "Plant" + std::to_string(c.price), BuildingStates::NeedGold, c.price);
-    shopsOwner->SetName("Shops" + std::to_string(c.price));
-    Open(false);
-    SetBalance(c.balance);
-    const auto payments = PayFor(b, 3.0);
+    OneBuilding s(BuildingStates::NeedGold, c.price, c.balance);
+    const auto payments = s.StandOn(200);
     ASSERT_EQ(int(payments.size()), c.payments);
-    for (int i = 0; i + 1 < c.payments; ++i) EXPECT_EQ(payments[size_t(i)].amount, c.each) << "payment " << i;
-    EXPECT_EQ(payments.back().amount, c.last);
-    EXPECT_EQ(gm->GoldCoinNum(), c.balance - (c.price - c.priceAfter));
-    EXPECT_EQ(b.States(), c.after);
-    EXPECT_EQ(b.RequireCost(), c.priceAfter);
-    EXPECT_EQ(b.goldText->text, std::to_string(c.priceAfter));
-    StepOff();
-    Run(2);
-    engine.scenes.UnloadAll();
+    for (int i = 0; i < c.payments; ++i) {
+      // 0.5 s of fill, 0.1 s of wait, then one payment every 2 / change_speed seconds.
+      EXPECT_EQ(payments[size_t(i)].frame, 36 + i * c.framesApart) << "payment " << i;
+      EXPECT_EQ(payments[size_t(i)].amount, i + 1 < c.payments ? c.each : c.last) << "payment " << i;
+    }
+    EXPECT_EQ(s.gm->GoldCoinNum(), c.balance - (c.price - c.priceAfter));
+    EXPECT_EQ(s.building->States(), c.after);
+    EXPECT_EQ(s.building->RequireCost(), c.priceAfter);
+    EXPECT_EQ(s.building->goldText->text, std::to_string(c.priceAfter));
   }
+}
+
+TEST(BuildingController, APaidBuildingPopsIn2Point6SecondsAfterTheShopKeeperStepsOnIt) {
+  OneBuilding s(BuildingStates::NeedGold, 45, 1000);
+  s.StandOn(150);
+  EXPECT_EQ(s.building->States(), BuildingStates::NeedGold);
+  s.StandOn(10);  // still standing on it
+  EXPECT_EQ(s.revealFrame, 6);  // 150 + 6 = 156 frames = 2.6 s
+  BuildingController& b = *s.building;
+  EXPECT_TRUE(b.mode->activeSelf());
+  EXPECT_FALSE(b.canvas->activeSelf());
+  EXPECT_FALSE(b.trigger->enabled());
+  EXPECT_FALSE(b.collider->enabled());
+  s.Run(30);
+  EXPECT_NEAR(b.mode->transform().localScale().x, 1.f, 1e-5f);
+  const auto saved = s.Saved();
+  ASSERT_TRUE(saved.is_object());
+  EXPECT_EQ(saved["decorateData"][0]["states"], 2);
+}
+
+TEST(BuildingController, ThePopInOfTheModelOvershootsFromZero) {
+  OneBuilding s(BuildingStates::NeedGold, 0, 10);
+  s.building->Show();
+  const platform::Transform& model = s.building->mode->transform();
+  EXPECT_EQ(model.localScale().x, 0.f);
+  float peak = 0.f;
+  for (int i = 0; i < 30; ++i) {
+    s.Run(1);
+    peak = std::max(peak, model.localScale().x);
+  }
+  EXPECT_GT(peak, 1.02f);
+  EXPECT_NEAR(model.localScale().x, 1.f, 1e-5f);
+}
+
+TEST(BuildingController, AFreeBuildingNeedsOneGoldAndIsRevealedWhenTheFillCompletes) {
+  {
+    OneBuilding s(BuildingStates::NeedGold, 0, 5);
+    const auto payments = s.StandOn(40);
+    EXPECT_TRUE(payments.empty());
+    EXPECT_EQ(s.revealFrame, 30);
+    EXPECT_EQ(s.gm->GoldCoinNum(), 5);
+  }
+  {
+    OneBuilding s(BuildingStates::NeedGold, 0, 0);
+    const auto payments = s.StandOn(300);
+    EXPECT_TRUE(payments.empty());
+    EXPECT_EQ(s.building->States(), BuildingStates::NeedGold);
+    EXPECT_FLOAT_EQ(s.building->progress->fillAmount(), 1.f);  // stays full while the shop keeper stands there
+    EXPECT_TRUE(s.Saved().is_null());
+  }
+}
+
+TEST(BuildingController, LeavingDuringTheFillPaysNothingAndEmptiesTheFill) {
+  OneBuilding s(BuildingStates::NeedGold, 45, 1000);
+  s.StandOn(24);
+  EXPECT_GT(s.building->progress->fillAmount(), 0.7f);
+  s.StepOff();
+  s.Run(8);
+  EXPECT_FLOAT_EQ(s.building->progress->fillAmount(), 0.f);
+  s.Run(300);
+  EXPECT_EQ(s.gm->GoldCoinNum(), 1000);
+  EXPECT_EQ(s.building->RequireCost(), 45);
+  EXPECT_TRUE(s.Saved().is_null());  // nothing is written before a payment or a reveal
+}
+
+TEST(BuildingController, LeavingDuringThePaymentsKeepsWhatWasPaidAndSavesTheLoweredPrice) {
+  OneBuilding s(BuildingStates::NeedGold, 45, 1000);
+  const auto payments = s.StandOn(36 + 9 * 4 + 2);  // ten payments
+  ASSERT_EQ(payments.size(), 10u);
+  s.StepOff();
+  s.Run(200);
+  EXPECT_EQ(s.gm->GoldCoinNum(), 990);
+  EXPECT_EQ(s.building->RequireCost(), 35);
+  EXPECT_EQ(s.building->States(), BuildingStates::NeedGold);
+  EXPECT_EQ(s.building->goldText->text, "35");
+  const auto saved = s.Saved();
+  ASSERT_TRUE(saved.is_object());
+  EXPECT_EQ(saved["decorateData"][0]["requiredCost"], 35);
+  EXPECT_EQ(saved["decorateData"][0]["states"], 1);
+  EXPECT_EQ(s.engine.saveStore().LoadInt("GoldCoinNum", 0), 990);
+}
+
+TEST(BuildingController, APaymentThatRunsOutOfGoldSavesTheLoweredPriceAtItsEnd) {
+  OneBuilding s(BuildingStates::NeedGold, 500, 80);
+  s.StandOn(200);  // never leaves
+  const auto saved = s.Saved();
+  ASSERT_TRUE(saved.is_object());
+  EXPECT_EQ(saved["decorateData"][0]["requiredCost"], 420);
+}
+
+TEST(BuildingController, EachStateHasItsVisibleForm) {
+  struct Case {
+    BuildingStates states;
+    bool model, tag, collider, trigger;
+  } cases[] = {
+      {BuildingStates::NotShow, false, false, true, false},
+      {BuildingStates::NeedGold, false, true, true, true},
+      {BuildingStates::Show, true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.states));
+    OneBuilding s(c.states, 10, 0);
+    const BuildingController& b = *s.building;
+    EXPECT_EQ(b.mode->activeSelf(), c.model);
+    EXPECT_EQ(b.canvas->activeSelf(), c.tag);
+    EXPECT_EQ(b.collider->enabled(), c.collider);
+    EXPECT_EQ(b.trigger->enabled(), c.trigger);
+    EXPECT_EQ(b.goldText->text, "10");
+    EXPECT_EQ(b.mode->transform().localScale().x, 1.f);  // shown without animation at start
+  }
+}
+
+TEST(BuildingController, OnlyTheShopKeeperPays) {
+  OneBuilding s(BuildingStates::NeedGold, 45, 1000);
+  s.player->SetTag("Customer");
+  const auto payments = s.StandOn(200);
+  EXPECT_TRUE(payments.empty());
+  EXPECT_EQ(s.building->States(), BuildingStates::NeedGold);
+}
+
+TEST(BuildingController, UnlockGroundOffersTheBuildingWithThePriceTagPoppingIn) {
+  OneBuilding s(BuildingStates::NotShow, 300, 0);
+  s.building->UnlockGround();
+  EXPECT_EQ(s.building->States(), BuildingStates::NeedGold);
+  EXPECT_TRUE(s.building->canvas->activeSelf());
+  EXPECT_EQ(s.building->canvas->transform().localScale().x, 0.f);
+  s.Run(20);
+  EXPECT_NEAR(s.building->canvas->transform().localScale().x, 0.01f, 1e-6f);
+  EXPECT_TRUE(s.building->trigger->enabled());
+}
+
+TEST(BuildingController, AMissingPriceTagIsReportedWhenTheBuildingStarts) {
+  Store s;
+  s.SetUpGame();
+  s.MakeShop();
+  auto o = std::make_unique<SceneObject>("NoTag");
+  o->CreateChild("Mode");
+  o->AddComponent<BuildingController>();
+  s.decorates->AddChild(std::move(o));
+  std::vector<std::string> lines;
+  const int listener = platform::Log::AddListener([&](std::string_view l) { lines.emplace_back(l); });
+  s.Open();
+  platform::Log::RemoveListener(listener);
+  bool reported = false;
+  for (const auto& l : lines) reported |= l.find("/Shops/Shop/Decorates/NoTag has no \"Canvas\"") != std::string::npos;
+  EXPECT_TRUE(reported);
 }
