@@ -226,8 +226,8 @@ inline Scene& Build(Engine& engine, bool withInterface = true) {
     Primitive(pile, "Band", MeshRenderer::Shape::Box, {0, 0, 0}, {0.1f, 0.13f, 0.29f}, Hex(0xF5F0D0));
   }
   if (withInterface) {
-    PriceTag(scene, {6, 1.2f, 1}, "150", 0.35f);
-    PriceTag(scene, {-6, 1.2f, 1}, "1.2K", 1.f);
+    PriceTag(scene, {3, 1.2f, 0}, "150", 0.35f);
+    PriceTag(scene, {-3, 1.2f, 0}, "1.2K", 1.f);
     const char* icons[] = {"icon_phone", "icon_ipad", "icon_laptop", "icon_monitor", "icon_tv"};
     for (int i = 0; i < 8; ++i) NeedBubble(scene, {-7.f + float(i) * 2.f, 2.5f, 8.2f}, icons[i % 5]);
     Hud(scene, {1080, 1920});

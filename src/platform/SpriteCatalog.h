@@ -25,7 +25,7 @@ inline constexpr std::array kSprites = {
     SpriteInfo{"panel", "a white rounded rectangle (sliced)", 40},
     SpriteInfo{"panel_frame", "the outline of a rounded rectangle, white (sliced)", 40},
     SpriteInfo{"button", "a white rounded button, a little darker along its bottom edge (sliced)", 44},
-    SpriteInfo{"bar", "a white pill for progress bars (sliced)", 60},
+    SpriteInfo{"bar", "a white pill for bars and badges: round ends, any length (sliced)", 63},
     SpriteInfo{"tag", "a white rounded tag with a small notch at the bottom, for price tags (sliced)", 36},
     SpriteInfo{"circle", "a white disc"},
     SpriteInfo{"ring", "a white ring a seventh of its size thick, for radial fills"},

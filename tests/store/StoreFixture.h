@@ -52,6 +52,17 @@ std::unique_ptr<SceneObject> MakeBuilding(const std::string& name, BuildingState
 }
 
 /// The whole small world; one at a time (it owns the engine).
+/// Gives a counter building `n` counter points "Mode/Points/P1".. each with "LightCircle" and "Mode".
+inline void AddPoints(SceneObject& counter, int n) {
+  SceneObject& points = counter.Find("Mode")->CreateChild("Points");
+  for (int i = 1; i <= n; ++i) {
+    SceneObject& point = points.CreateChild("P" + std::to_string(i));
+    point.transform().SetLocalPosition(Vec3(float(i), 0.f, -1.f));
+    point.CreateChild("LightCircle");
+    point.CreateChild("Mode");
+  }
+}
+
 class Store {
  public:
   /// Opens the save store at `savePath` (in memory when empty) and adds the game manager.

@@ -159,6 +159,32 @@ std::optional<Vec3> Navigation::NearestPoint(Vec3 point, float tolerance) const 
   return nearest;
 }
 
+std::vector<Vec3> Navigation::FindPath(Vec3 from, Vec3 to, float tolerance) {
+  BakeIfDirty();
+  if (!query_) return {};
+  const float halfExtents[3] = {tolerance, settings.agentHeight, tolerance};
+  const dtQueryFilter filter;
+  dtPolyRef startRef = 0, endRef = 0;
+  Vec3 start = from, end = to;
+  query_->findNearestPoly(&from.x, halfExtents, &filter, &startRef, &start.x);
+  query_->findNearestPoly(&to.x, halfExtents, &filter, &endRef, &end.x);
+  if (!startRef || !endRef) return {};
+  constexpr int kMaxPolys = 256;
+  dtPolyRef polys[kMaxPolys];
+  int polyCount = 0;
+  query_->findPath(startRef, endRef, &start.x, &end.x, &filter, polys, &polyCount, kMaxPolys);
+  if (polyCount == 0) return {};
+  // A partial path ends on the last polygon it reached, not at the requested end.
+  if (polys[polyCount - 1] != endRef) query_->closestPointOnPoly(polys[polyCount - 1], &to.x, &end.x, nullptr);
+  float corners[kMaxPolys * 3];
+  int cornerCount = 0;
+  query_->findStraightPath(&start.x, &end.x, polys, polyCount, corners, nullptr, nullptr, &cornerCount, kMaxPolys);
+  std::vector<Vec3> path;
+  path.reserve(size_t(cornerCount));
+  for (int i = 0; i < cornerCount; ++i) path.push_back(ToVec3(&corners[i * 3]));
+  return path;
+}
+
 // --- Crowd ------------------------------------------------------------------------------------------------------
 
 void Navigation::CreateCrowd() {

@@ -48,6 +48,11 @@ class Navigation : public EngineSystem {
   /// The mesh point nearest `point` at most `tolerance` m away horizontally (and the agent height vertically);
   /// nullopt when there is none.
   std::optional<Vec3> NearestPoint(Vec3 point, float tolerance) const;
+  /// The corners of the shortest walk on the mesh from the mesh point nearest `from` to the one nearest `to` (each
+  /// at most `tolerance` m away horizontally), the last corner being the end; when `to` cannot be reached the walk
+  /// ends at the nearest point that can. Empty when there is no mesh or an end is off it. Bakes pending changes
+  /// first, as agents do.
+  std::vector<Vec3> FindPath(Vec3 from, Vec3 to, float tolerance);
 
   // --- Registration, by the components' enabled and disabled steps --------------------------------------------
   void AddFloor(NavFloor& floor);

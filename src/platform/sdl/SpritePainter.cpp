@@ -141,7 +141,8 @@ void PaintButton(SpriteCanvas& c) {
          Vertical(kWhite, Color(0.93f, 0.93f, 0.95f, 1.f), 20.f, 110.f));
 }
 
-void PaintBar(SpriteCanvas& c) { c.Fill([](Vec2 p) { return RoundBox(p, kMid, Vec2(62.f, 30.f), 30.f); }, kWhite); }
+// Sliced at half its size, the round ends stay round however long the bar grows.
+void PaintBar(SpriteCanvas& c) { c.Fill([](Vec2 p) { return Circle(p, kMid, 62.f); }, kWhite); }
 
 void PaintTag(SpriteCanvas& c) {
   c.Fill([](Vec2 p) {

@@ -1,0 +1,94 @@
+// The window's renderer on a busy shop at 540 × 960: whole frames per second (game step, 3D scene, interface,
+// present, swap; run under Xvfb with Mesa's software renderer the goal is 60 or more), the renderer's own CPU time
+// per frame, and the CPU-only parts (collecting the draw list, cached and fresh texts).
+#include <benchmark/benchmark.h>
+
+#include "BusyScene.h"
+#include "platform/sdl/DrawList.h"
+#include "platform/sdl/FrameRenderer.h"
+#include "platform/sdl/GlWindow.h"
+#include "platform/sdl/ModelPoser.h"
+#include "platform/sdl/TextRenderer.h"
+#include "platform/sdl/Window.h"
+
+namespace {
+
+using namespace platform;
+
+void BM_WindowFrame(benchmark::State& state) {
+  std::string why;
+  if (!sdl::DisplayAvailable(why)) {
+    state.SkipWithError(("no display (" + why + "); run under xvfb-run").c_str());
+    return;
+  }
+  Engine engine;
+  busy_scene::Build(engine);
+  sdl::WindowSpec spec;
+  spec.resizable = false;
+  auto window = sdl::GlWindow::Open(spec, why);
+  if (!window) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  SDL_GL_SetSwapInterval(0);  // measure the renderer, not the display's refresh
+  int width = 0, height = 0;
+  window->DrawableSize(width, height);
+  engine.screen = {width, height};
+  sdl::FrameRenderer renderer(window->gl(), int(state.range(0)));
+  double cpu = 0.0;
+  for (auto _ : state) {
+    engine.Frame(1.f / 60.f);
+    renderer.Render(engine, width, height);
+    cpu += renderer.stats().cpuMilliseconds;
+    renderer.target().Present(width, height);
+    window->Swap();
+    window->gl().Finish();
+  }
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["renderer_cpu_ms"] = cpu / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["instances"] = renderer.stats().scene.instances;
+  state.counters["ui_graphics"] = renderer.stats().ui.graphics;
+  state.counters["draw_calls"] = renderer.stats().scene.drawCalls + renderer.stats().ui.drawCalls;
+}
+BENCHMARK(BM_WindowFrame)->ArgName("samples")->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CollectScene(benchmark::State& state) {
+  Engine engine;
+  Scene& scene = busy_scene::Build(engine, false);
+  sdl::DrawList list;
+  const sdl::ShadowSettings shadows;
+  for (auto _ : state) {
+    list.Clear();
+    const sdl::ModelPoser poser(engine.time.time);
+    sdl::CollectScene(scene, [&](const SceneObject& o) { return poser.Pose(o); }, shadows, list);
+    benchmark::DoNotOptimize(list.opaque.data());
+  }
+  state.counters["instances"] = double(list.opaque.size());
+}
+BENCHMARK(BM_CollectScene)->Unit(benchmark::kMicrosecond);
+
+sdl::TextBlock Label(int n) {
+  sdl::TextBlock block;
+  block.runs = {TextRun{"金币 <b>", Color(1.f), 28}, TextRun{std::to_string(n), Color(1, 0.3f, 0.3f, 1), 28}};
+  block.wrapWidth = 300;
+  return block;
+}
+
+void BM_TextCached(benchmark::State& state) {
+  sdl::TextRenderer text;
+  const sdl::TextBlock block = Label(120);
+  for (auto _ : state) benchmark::DoNotOptimize(text.Render(block).get());
+}
+BENCHMARK(BM_TextCached);
+
+void BM_TextFresh(benchmark::State& state) {
+  sdl::TextRenderer text;
+  int n = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(text.Render(Label(n++)).get());
+    text.EndFrame(0);
+  }
+}
+BENCHMARK(BM_TextFresh)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
