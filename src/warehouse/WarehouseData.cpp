@@ -1,0 +1,76 @@
+#include "warehouse/WarehouseData.h"
+
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+bool IsInt32(const nlohmann::json& j) {
+  if (!j.is_number_integer()) return false;
+  if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int32_t>::max());
+  const auto v = j.get<std::int64_t>();
+  return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
+}
+
+bool IsProductKind(std::int64_t v) {
+  return v >= std::int64_t(CommodityType::PHONE) && v <= std::int64_t(CommodityType::SDGTV);
+}
+
+/// The reason an entry is not a catalogue entry, or nullptr when it is one.
+const char* EntryProblem(const nlohmann::json& j) {
+  if (!j.is_object()) return "is not an object";
+  if (!j.contains("title") || !j.at("title").is_string()) return "has no text \"title\"";
+  for (const char* field : {"type", "unitPrice", "price"})
+    if (!j.contains(field) || !IsInt32(j.at(field))) {
+      if (field[0] == 't') return "has no 32-bit \"type\"";
+      return field[0] == 'u' ? "has no 32-bit \"unitPrice\"" : "has no 32-bit \"price\"";
+    }
+  if (!j.contains("unlock") || !j.at("unlock").is_boolean()) return "has no boolean \"unlock\"";
+  if (!IsProductKind(j.at("type").get<std::int64_t>())) return "has a \"type\" that is not a product kind";
+  return nullptr;
+}
+
+CommodityData ReadEntry(const nlohmann::json& j) {
+  CommodityData data;
+  data.title = j.at("title").get<std::string>();
+  data.type = static_cast<CommodityType>(j.at("type").get<std::int32_t>());
+  data.unitPrice = j.at("unitPrice").get<std::int32_t>();
+  data.unlock = j.at("unlock").get<bool>();
+  data.price = j.at("price").get<std::int32_t>();
+  return data;
+}
+
+}  // namespace
+
+nlohmann::json WarehouseData::ToJson() const {
+  nlohmann::json list = nlohmann::json::array();
+  for (const CommodityData& c : commodityData)
+    list.push_back({{"title", c.title},
+                    {"type", static_cast<std::int32_t>(c.type)},
+                    {"unitPrice", c.unitPrice},
+                    {"unlock", c.unlock},
+                    {"price", c.price}});
+  return {{"commodityData", std::move(list)}};
+}
+
+std::optional<WarehouseData> WarehouseData::FromJson(const nlohmann::json& j, std::string& why) {
+  if (!j.is_object()) {
+    why = "is not an object";
+    return std::nullopt;
+  }
+  if (!j.contains("commodityData") || !j.at("commodityData").is_array()) {
+    why = "has no list \"commodityData\"";
+    return std::nullopt;
+  }
+  WarehouseData data;
+  const nlohmann::json& list = j.at("commodityData");
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (const char* problem = EntryProblem(list[i])) {
+      why = "has an entry " + std::to_string(i) + " that " + problem;
+      return std::nullopt;
+    }
+    data.commodityData.push_back(ReadEntry(list[i]));
+  }
+  return data;
+}
