@@ -17,18 +17,15 @@ bool IsProductKind(std::int64_t v) {
   return v >= std::int64_t(CommodityType::PHONE) && v <= std::int64_t(CommodityType::SDGTV);
 }
 
-/// The reason an entry is not a catalogue entry, or nullptr when it is one.
-const char* EntryProblem(const nlohmann::json& j) {
+/// The reason an entry is not a catalogue entry; empty when it is one.
+std::string EntryProblem(const nlohmann::json& j) {
   if (!j.is_object()) return "is not an object";
   if (!j.contains("title") || !j.at("title").is_string()) return "has no text \"title\"";
   for (const char* field : {"type", "unitPrice", "price"})
-    if (!j.contains(field) || !IsInt32(j.at(field))) {
-      if (field[0] == 't') return "has no 32-bit \"type\"";
-      return field[0] == 'u' ? "has no 32-bit \"unitPrice\"" : "has no 32-bit \"price\"";
-    }
+    if (!j.contains(field) || !IsInt32(j.at(field))) return std::string("has no 32-bit \"") + field + "\"";
   if (!j.contains("unlock") || !j.at("unlock").is_boolean()) return "has no boolean \"unlock\"";
   if (!IsProductKind(j.at("type").get<std::int64_t>())) return "has a \"type\" that is not a product kind";
-  return nullptr;
+  return {};
 }
 
 CommodityData ReadEntry(const nlohmann::json& j) {
@@ -66,7 +63,7 @@ std::optional<WarehouseData> WarehouseData::FromJson(const nlohmann::json& j, st
   WarehouseData data;
   const nlohmann::json& list = j.at("commodityData");
   for (size_t i = 0; i < list.size(); ++i) {
-    if (const char* problem = EntryProblem(list[i])) {
+    if (const std::string problem = EntryProblem(list[i]); !problem.empty()) {
       why = "has an entry " + std::to_string(i) + " that " + problem;
       return std::nullopt;
     }

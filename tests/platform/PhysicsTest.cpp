@@ -640,9 +640,21 @@ TEST_F(PhysicsTest, CharacterBodyPlacedFarAwayIsNotSweptBack) {
 
 // --- Content ----------------------------------------------------------------------------------------------------
 
+namespace {
+
+/// A content folder in /tmp for one test, removed afterwards.
+struct ScratchContent {
+  ScratchContent() { std::filesystem::create_directories(dir / "scenes"); }
+  ~ScratchContent() { std::filesystem::remove_all(dir); }
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("physics-content-" + std::to_string(::getpid()));
+};
+
+}  // namespace
+
 TEST(PhysicsContent, CollidersAndBodiesLoadWithTheirFields) {
-  const auto dir = std::filesystem::temp_directory_path() / ("physics-content-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir / "scenes");
+  ScratchContent content;
+  const auto& dir = content.dir;
   std::ofstream(dir / "scenes" / "Shop.json") << R"({"objects":[
       {"name":"Player","layer":"Default","components":[
         {"type":"CapsuleCollider","radius":0.4,"height":1.8,"center":[0,0.9,0]},
@@ -651,36 +663,33 @@ TEST(PhysicsContent, CollidersAndBodiesLoadWithTheirFields) {
         {"type":"BoxCollider","size":[2,1,1],"center":[0,0.5,0]},
         {"type":"BoxCollider","size":[3,2,3],"isTrigger":true}]},
       {"name":"Coin","components":[{"type":"SphereCollider","radius":0.25,"isBody":true,"enabled":false}]}]})";
-  {
-    std::vector<std::string> log;
-    const int id = Log::AddListener([&](std::string_view line) { log.emplace_back(line); });
-    Engine engine(EngineOptions{dir.string()});
-    Scene& scene = engine.scenes.LoadScene("Shop");
-    Log::RemoveListener(id);
-    std::erase_if(log, [](const std::string& line) { return line.rfind("PHYSICS: ", 0) != 0; });
+  std::vector<std::string> log;
+  const int id = Log::AddListener([&](std::string_view line) { log.emplace_back(line); });
+  Engine engine(EngineOptions{dir.string()});
+  Scene& scene = engine.scenes.LoadScene("Shop");
+  Log::RemoveListener(id);
+  std::erase_if(log, [](const std::string& line) { return line.rfind("PHYSICS: ", 0) != 0; });
 
-    auto* body = scene.Find("Player")->GetComponent<CharacterBody>();
-    ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->stepOffset, 0.2f);
-    EXPECT_EQ(body->collisionMask(), engine.layers.Mask({"Ob"}));
-    EXPECT_EQ(log, (std::vector<std::string>{"PHYSICS: /Player: unknown layer \"Nope\" in collideWith"}));
-    auto* capsule = scene.Find("Player")->GetComponent<CapsuleCollider>();
-    EXPECT_EQ(capsule->height, 1.8f);
-    EXPECT_TRUE(capsule->IsBody());
-    auto boxes = scene.Find("Counter")->GetComponents<BoxCollider>();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0]->size, (Vec3{2, 1, 1}));
-    EXPECT_TRUE(boxes[1]->isTrigger);
-    auto* coin = scene.Find("Coin")->GetComponent<SphereCollider>();
-    EXPECT_TRUE(coin->isBody);
-    EXPECT_FALSE(coin->registered());
+  auto* body = scene.Find("Player")->GetComponent<CharacterBody>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->stepOffset, 0.2f);
+  EXPECT_EQ(body->collisionMask(), engine.layers.Mask({"Ob"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"PHYSICS: /Player: unknown layer \"Nope\" in collideWith"}));
+  auto* capsule = scene.Find("Player")->GetComponent<CapsuleCollider>();
+  EXPECT_EQ(capsule->height, 1.8f);
+  EXPECT_TRUE(capsule->IsBody());
+  auto boxes = scene.Find("Counter")->GetComponents<BoxCollider>();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0]->size, (Vec3{2, 1, 1}));
+  EXPECT_TRUE(boxes[1]->isTrigger);
+  auto* coin = scene.Find("Coin")->GetComponent<SphereCollider>();
+  EXPECT_TRUE(coin->isBody);
+  EXPECT_FALSE(coin->registered());
 
-    Physics& physics = engine.System<Physics>();
-    EXPECT_EQ(physics.colliderCount(), 3);
-    RaycastHit hit;
-    ASSERT_TRUE(physics.Raycast({0, 4, 0}, kDown, hit, 5.f, engine.layers.Mask({"Ob"}), false));
-    EXPECT_EQ(hit.collider, boxes[0]);
-    EXPECT_NEAR(hit.distance, 3.f, 1e-5f);
-  }
-  std::filesystem::remove_all(dir);
+  Physics& physics = engine.System<Physics>();
+  EXPECT_EQ(physics.colliderCount(), 3);
+  RaycastHit hit;
+  ASSERT_TRUE(physics.Raycast({0, 4, 0}, kDown, hit, 5.f, engine.layers.Mask({"Ob"}), false));
+  EXPECT_EQ(hit.collider, boxes[0]);
+  EXPECT_NEAR(hit.distance, 3.f, 1e-5f);
 }

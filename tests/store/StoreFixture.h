@@ -14,7 +14,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/Price.h"
+#include "store/AreaController.h"
 #include "store/BuildingController.h"
+#include "store/CounterController.h"
 #include "store/DataManager.h"
 
 namespace storetest {
