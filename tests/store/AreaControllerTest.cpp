@@ -13,18 +13,18 @@ namespace {
 
 /// Area "Hall" (offered) with two next areas, two counters and two decorations in the given states.
 struct Hall : Store {
-  Hall(BuildingStates nextB, BuildingStates counterB, BuildingStates decorB) {
+  Hall(BuildingStates nextState, BuildingStates counterState, BuildingStates decorState) {
     SetUpGame();
     MakeShop();
     hall = &Add<AreaController>(*areas, "Hall", BuildingStates::NeedGold, 0);
     nextA = &Add<AreaController>(*areas, "NextA", BuildingStates::NotShow, 100);
-    nextB = &Add<AreaController>(*areas, "NextB", nextB, 200);
+    nextB = &Add<AreaController>(*areas, "NextB", nextState, 200);
     counterA = &Add<CounterController>(*counters, "CounterA", BuildingStates::NotShow, 50);
     AddPoints(counterA->gameObject(), 1);
-    counterB = &Add<CounterController>(*counters, "CounterB", counterB, 60);
+    counterB = &Add<CounterController>(*counters, "CounterB", counterState, 60);
     AddPoints(counterB->gameObject(), 1);
     decorA = &Add(*decorates, "DecorA", BuildingStates::NotShow, 10);
-    decorB = &Add(*decorates, "DecorB", decorB, 20);
+    decorB = &Add(*decorates, "DecorB", decorState, 20);
     hall->nextAreas = {platform::Ref<SceneObject>(&nextA->gameObject()), platform::Ref<SceneObject>(&nextB->gameObject())};
     hall->counters = {platform::Ref<CounterController>(counterA), platform::Ref<CounterController>(counterB)};
     hall->decorar = {platform::Ref<BuildingController>(decorA), platform::Ref<BuildingController>(decorB)};
@@ -76,7 +76,8 @@ TEST(AreaController, OnlyNotShownAreasAndDecorationsAreOfferedButEveryCounterIs)
     EXPECT_EQ(s.nextB->States(), c.nextAfter);
     EXPECT_EQ(s.counterB->States(), c.counterAfter);
     EXPECT_EQ(s.decorB->States(), c.decorAfter);
-    if (c.other == BuildingStates::NeedGold)
+    if (c.other == BuildingStates::NeedGold) {
       EXPECT_EQ(s.nextB->canvas->transform().localScale().x, tagScale);  // left alone: no second pop-in
+    }
   }
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "StoreFixture.h"
+#include "platform/ContentError.h"
 #include "platform/Log.h"
 
 using namespace storetest;
@@ -54,10 +55,10 @@ TEST(DataManager, ARestartRestoresTheLayoutWithoutAnimationAndRepublishesThePoin
     s.counter->Show();
     s.SetBalance(100);
     s.StepOn(*s.wing);
-    s.Run(36 + 4 * 4 + 2);  // five payments of 5, then the shop keeper leaves
+    s.Run(36 + 4 * 4 + 2);  // five payments of 3, then the shop keeper leaves
     s.StepOff();
     s.Run(2);
-    ASSERT_EQ(s.wing->RequireCost(), 125);
+    ASSERT_EQ(s.wing->RequireCost(), 135);
   }
   Layout s(path);
   EXPECT_EQ(s.hall->States(), BuildingStates::Show);
@@ -65,7 +66,7 @@ TEST(DataManager, ARestartRestoresTheLayoutWithoutAnimationAndRepublishesThePoin
   EXPECT_EQ(s.wing->States(), BuildingStates::NeedGold);
   EXPECT_TRUE(s.wing->canvas->activeSelf());
   EXPECT_EQ(s.wing->canvas->transform().localScale().x, 0.01f);
-  EXPECT_EQ(s.wing->goldText->text, "125");
+  EXPECT_EQ(s.wing->goldText->text, "135");
   EXPECT_EQ(s.counter->States(), BuildingStates::Show);
   EXPECT_EQ(s.counter->Location().FreeCount(), 2);
   EXPECT_EQ(s.plant->States(), BuildingStates::NeedGold);

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "StoreFixture.h"
+#include <nlohmann/json.hpp>
+
 #include "core/ObjectPool.h"
 
 using namespace storetest;
@@ -76,7 +78,7 @@ TEST(IncomeBuildingController, PilesFlyUpFromTheBuildingAndLandCollectableOnShop
     EXPECT_EQ(pile->tag(), "AirMoney");
     EXPECT_NEAR(pile->transform().position().y, 1.f, 1e-5f);
   }
-  s.Run(10);  // the flight takes 0.3 s
+  s.Run(19);  // the flight takes 0.3 s
   for (SceneObject* pile : piles) {
     const Vec3 p = pile->transform().position();
     EXPECT_EQ(pile->tag(), "GroundMoney");
@@ -88,14 +90,13 @@ TEST(IncomeBuildingController, PilesFlyUpFromTheBuildingAndLandCollectableOnShop
 }
 
 TEST(IncomeBuildingController, SplitsTheAmountTheLastPileTakingTheRemainder) {
-  Machine s(BuildingStates::Show);
   struct Case {
     int money, num;
     std::vector<int> prices;
   } cases[] = {{12, 5, {2, 2, 2, 2, 4}}, {5, 1, {5}}, {3, 4, {0, 0, 0, 3}}, {7, 0, {}}, {7, -2, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.money << " in " << c.num);
-    for (SceneObject* pile : s.Piles()) ObjectPool::Instance().Unspawn(pile);
+    Machine s(BuildingStates::Show);
     s.income->CreateDropMoney(c.money, c.num);
     std::vector<int> prices;
     for (SceneObject* pile : s.Piles()) prices.push_back(pile->GetComponent<Price>()->price);

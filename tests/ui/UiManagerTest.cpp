@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/BaseUtils.h"
 #include "core/ObjectPool.h"
 #include "platform/Engine.h"
@@ -73,16 +75,24 @@ class UiManagerTest : public ::testing::Test {
   std::string BalanceText() const { return ui->goldCoinText->text; }
   size_t CoinsInFlight() const { return ObjectPool::Instance().ActiveCount("Coin"); }
 
-  /// Runs until no coin flies (at most `seconds`); returns the amount each arrival added, in order. Arrivals are
-  /// told apart by the coins going back to the pool, one a frame at most.
+  /// The coins under uiContent that fly now.
+  std::vector<SceneObject*> Flying() const {
+    std::vector<SceneObject*> out;
+    for (const auto& child : ui->uiContent->children())
+      if (child->name() == "Coin" && child->activeSelf()) out.push_back(child.get());
+    return out;
+  }
+
+  /// Runs until no coin flies (at most `seconds`); returns the amount each arrival added, in order. An arrival is
+  /// a flying coin going back to the pool; at most one arrives a frame.
   std::vector<int> Arrivals(float seconds = 2.f) {
     std::vector<int> added;
     for (int i = 0; i < int(seconds * 60.f) && CoinsInFlight() > 0; ++i) {
-      const size_t flying = CoinsInFlight();
+      const std::vector<SceneObject*> flying = Flying();
       const int before = game->GoldCoinNum();
       engine.Frame(kFrame);
-      const size_t arrived = flying - CoinsInFlight();
-      EXPECT_LE(arrived, 1u) << "two coins arrived in one frame";
+      const auto arrived = std::count_if(flying.begin(), flying.end(), [](SceneObject* c) { return !c->activeSelf(); });
+      EXPECT_LE(arrived, 1) << "two coins arrived in one frame";
       if (arrived == 1) added.push_back(game->GoldCoinNum() - before);
     }
     return added;

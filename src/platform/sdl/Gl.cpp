@@ -29,6 +29,8 @@ Gl::Gl() {
   Load(BlendEquation, "glBlendEquation");
   Load(ColorMask, "glColorMask");
   Load(PolygonOffset, "glPolygonOffset");
+  Load(StencilFunc, "glStencilFunc");
+  Load(StencilOp, "glStencilOp");
   Load(GetError, "glGetError");
   Load(GetString, "glGetString");
   Load(GetIntegerv, "glGetIntegerv");

@@ -30,6 +30,8 @@ struct Gl {
   PFNGLBLENDEQUATIONPROC BlendEquation = nullptr;
   decltype(&glColorMask) ColorMask = nullptr;
   decltype(&glPolygonOffset) PolygonOffset = nullptr;
+  decltype(&glStencilFunc) StencilFunc = nullptr;
+  decltype(&glStencilOp) StencilOp = nullptr;
   decltype(&glGetError) GetError = nullptr;
   decltype(&glGetString) GetString = nullptr;
   decltype(&glGetIntegerv) GetIntegerv = nullptr;

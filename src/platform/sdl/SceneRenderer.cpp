@@ -10,49 +10,45 @@ namespace platform::sdl {
 
 namespace {
 
-constexpr int kMeshInstanceFloats = 20;   // model matrix, colour
+constexpr int kMeshInstanceFloats = 29;   // model matrix, colour, normal matrix
 constexpr int kShadowInstanceFloats = 6;  // centre, radii, strength
 
+// Lighting is worked out per vertex: the shapes are simple, and the software renderer shades far fewer vertices
+// than pixels.
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
+layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vColor;
-void main() {
-  vec4 world = aModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(aModel))) * aNormal;
-  vColor = aColor;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-const char* const kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
 uniform vec3 uTowardSun;
 uniform vec3 uSun;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uCamera;
-uniform float uKeepAlpha;
-out vec4 oColor;
+out vec4 vColor;
 void main() {
-  vec3 n = normalize(vNormal);
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vec3 n = normalize(aNormalMatrix * aNormal);
   float facing = dot(n, uTowardSun);
   // Half-wrapped light keeps the shaded sides soft and readable.
   float light = max(facing, 0.0) * 0.7 + (facing * 0.5 + 0.5) * 0.3;
   vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-  vec3 colour = vColor.rgb * (ambient + uSun * light * 0.5);
-  vec3 toEye = normalize(uCamera - vWorld);
+  vec3 colour = aColor.rgb * (ambient + uSun * light * 0.5);
+  vec3 toEye = normalize(uCamera - world.xyz);
   colour += vec3(pow(1.0 - max(dot(n, toEye), 0.0), 4.0) * 0.10);
-  oColor = vec4(min(colour, vec3(1.0)), uKeepAlpha > 0.5 ? vColor.a : 0.0);
+  vColor = vec4(min(colour, vec3(1.0)), aColor.a);
+  gl_Position = uViewProjection * world;
 }
+)";
+
+// Opaque meshes leave alpha at 1: the shadow pass lowers it where the ground is in shadow.
+const char* const kMeshFragment = R"(#version 330 core
+in vec4 vColor;
+uniform float uKeepAlpha;
+out vec4 oColor;
+void main() { oColor = vec4(vColor.rgb, uKeepAlpha > 0.5 ? vColor.a : 1.0); }
 )";
 
 const char* const kShadowVertex = R"(#version 330 core
@@ -71,41 +67,43 @@ void main() {
 }
 )";
 
-// Writes darkness into alpha only; the blend keeps the darkest blob per pixel.
+// First pass: alpha keeps the lightest of 1 − darkness per pixel (a MIN blend), so overlapping blobs merge.
+// Second pass, over the same blobs once per pixel (stencil): tint by 1 − alpha and put alpha back to 1.
 const char* const kShadowFragment = R"(#version 330 core
 in vec2 vLocal;
 in float vStrength;
+uniform vec3 uTint;
+uniform float uTintPass;
 out vec4 oColor;
 void main() {
+  if (uTintPass > 0.5) {
+    oColor = vec4(uTint, 1.0);
+    return;
+  }
   float r = length(vLocal);
-  float a = vStrength * (1.0 - smoothstep(0.25, 1.0, r));
-  oColor = vec4(0.0, 0.0, 0.0, a);
+  if (r >= 1.0) discard;
+  oColor = vec4(0.0, 0.0, 0.0, 1.0 - vStrength * (1.0 - smoothstep(0.25, 1.0, r)));
 }
 )";
 
-const char* const kFullScreenVertex = R"(#version 330 core
-out vec2 vUv;
+// The sky lies on the far plane and is drawn after the opaque meshes, so only the pixels they leave are shaded.
+const char* const kSkyVertex = R"(#version 330 core
+out float vHeight;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+  vHeight = p.y;
+  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(#version 330 core
-in vec2 vUv;
+in float vHeight;
 uniform vec3 uTop;
 uniform vec3 uBottom;
 out vec4 oColor;
 void main() {
-  oColor = vec4(mix(uBottom, uTop, smoothstep(0.0, 1.0, vUv.y)), 0.0);
+  oColor = vec4(mix(uBottom, uTop, smoothstep(0.0, 1.0, vHeight)), 1.0);
 }
-)";
-
-const char* const kTintFragment = R"(#version 330 core
-uniform vec3 uTint;
-out vec4 oColor;
-void main() { oColor = vec4(uTint, 1.0); }
 )";
 
 Vec3 Rgb(const Color& c) { return Vec3(c); }
@@ -122,8 +120,7 @@ SceneRenderer::SceneRenderer(const Gl& gl)
     : gl_(gl),
       meshShader_(gl, kMeshVertex, kMeshFragment),
       shadowShader_(gl, kShadowVertex, kShadowFragment),
-      skyShader_(gl, kFullScreenVertex, kSkyFragment),
-      tintShader_(gl, kFullScreenVertex, kTintFragment),
+      skyShader_(gl, kSkyVertex, kSkyFragment),
       emptyVao_(MakeVertexArray(gl)) {}
 
 SceneRenderer::~SceneRenderer() = default;
@@ -174,15 +171,21 @@ std::unique_ptr<GpuMesh> Upload(const Gl& gl, const PrimitiveMesh& mesh, bool sh
     for (int column = 0; column < 4; ++column)
       FloatAttribute(gl, GLuint(2 + column), 4, kMeshInstanceFloats, column * 4, true);
     FloatAttribute(gl, 6, 4, kMeshInstanceFloats, 16, true);
+    for (int column = 0; column < 3; ++column)
+      FloatAttribute(gl, GLuint(7 + column), 3, kMeshInstanceFloats, 20 + column * 3, true);
   }
   gl.BindVertexArray(0);
   return b;
 }
 
+// The normal matrix is worked out here once per instance rather than in the vertex shader for every vertex.
 void AppendInstance(std::vector<float>& data, const MeshInstance& instance) {
   const float* m = glm::value_ptr(instance.model);
   data.insert(data.end(), m, m + 16);
   data.insert(data.end(), {instance.color.x, instance.color.y, instance.color.z, instance.color.w});
+  const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(instance.model)));
+  const float* n = glm::value_ptr(normals);
+  data.insert(data.end(), n, n + 9);
 }
 
 }  // namespace
@@ -198,16 +201,18 @@ void SceneRenderer::Draw(const DrawList& list, const CameraView& view) {
   gl_.Disable(GL_SCISSOR_TEST);
   gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   gl_.DepthMask(GL_TRUE);
-  gl_.Clear(GL_DEPTH_BUFFER_BIT);
-  DrawSky();
+  gl_.Clear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   DrawOpaque(list, view);
+  DrawSky();
   DrawShadows(list, view);
   DrawTransparent(list, view);
   gl_.BindVertexArray(0);
 }
 
 void SceneRenderer::DrawSky() {
-  gl_.Disable(GL_DEPTH_TEST);
+  gl_.Enable(GL_DEPTH_TEST);
+  gl_.DepthFunc(GL_LEQUAL);
+  gl_.DepthMask(GL_FALSE);
   gl_.Disable(GL_BLEND);
   gl_.Disable(GL_CULL_FACE);
   skyShader_.Use();
@@ -216,6 +221,7 @@ void SceneRenderer::DrawSky() {
   gl_.BindVertexArray(emptyVao_.id());
   gl_.DrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
+  gl_.DepthMask(GL_TRUE);
 }
 
 void SceneRenderer::SetMeshUniforms(const CameraView& view) {
@@ -242,6 +248,7 @@ void SceneRenderer::DrawInstances(GpuMesh& mesh, const std::vector<float>& data)
 void SceneRenderer::DrawOpaque(const DrawList& list, const CameraView& view) {
   gl_.Enable(GL_DEPTH_TEST);
   gl_.DepthFunc(GL_LEQUAL);
+  gl_.Disable(GL_BLEND);
   gl_.Enable(GL_CULL_FACE);
   gl_.CullFace(GL_BACK);
   // Our meshes wind outward in a left-handed world, which the projection shows clockwise.
@@ -253,44 +260,51 @@ void SceneRenderer::DrawOpaque(const DrawList& list, const CameraView& view) {
   for (auto& [key, data] : batches_) DrawInstances(Mesh(key), data);
 }
 
+void SceneRenderer::DrawShadowQuads(GLsizei count) {
+  gl_.DrawElementsInstanced(GL_TRIANGLES, shadowQuad_->indexCount, GL_UNSIGNED_INT, nullptr, count);
+  ++stats_.drawCalls;
+}
+
 void SceneRenderer::DrawShadows(const DrawList& list, const CameraView& view) {
+  stats_.shadows = int(list.shadows.size());
+  if (list.shadows.empty()) return;
   if (!shadowQuad_) shadowQuad_ = Upload(gl_, MakePlaneMesh(), true);
   scratch_.clear();
   for (const ShadowBlob& s : list.shadows)
     scratch_.insert(scratch_.end(), {s.centre.x, s.centre.y, s.centre.z, s.radii.x, s.radii.y, s.strength});
-  stats_.shadows = int(list.shadows.size());
-  if (!scratch_.empty()) {
-    gl_.DepthMask(GL_FALSE);
-    gl_.Enable(GL_POLYGON_OFFSET_FILL);
-    gl_.PolygonOffset(-1.f, -4.f);
-    gl_.Enable(GL_BLEND);
-    gl_.BlendEquation(GL_MAX);
-    gl_.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    shadowShader_.Use();
-    shadowShader_.Set("uViewProjection", view.ViewProjection());
-    gl_.BindVertexArray(shadowQuad_->vao.id());
-    gl_.BindBuffer(GL_ARRAY_BUFFER, shadowQuad_->instances.id());
-    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
-    gl_.DrawElementsInstanced(GL_TRIANGLES, shadowQuad_->indexCount, GL_UNSIGNED_INT, nullptr,
-                              GLsizei(list.shadows.size()));
-    ++stats_.drawCalls;
-    gl_.Disable(GL_POLYGON_OFFSET_FILL);
-    gl_.BlendEquation(GL_FUNC_ADD);
-    // The darkness gathered in alpha tints the colour once.
-    gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    gl_.Disable(GL_DEPTH_TEST);
-    gl_.Disable(GL_CULL_FACE);
-    gl_.BlendFunc(GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA);
-    tintShader_.Use();
-    tintShader_.Set("uTint", Rgb(lighting.shadowTint));
-    gl_.BindVertexArray(emptyVao_.id());
-    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
-  }
+  shadowShader_.Use();
+  shadowShader_.Set("uViewProjection", view.ViewProjection());
+  shadowShader_.Set("uTint", Rgb(lighting.shadowTint));
+  gl_.BindVertexArray(shadowQuad_->vao.id());
+  gl_.BindBuffer(GL_ARRAY_BUFFER, shadowQuad_->instances.id());
+  gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+  const GLsizei count = GLsizei(list.shadows.size());
+  gl_.Enable(GL_DEPTH_TEST);
+  gl_.DepthMask(GL_FALSE);
+  gl_.Disable(GL_CULL_FACE);
+  gl_.Enable(GL_POLYGON_OFFSET_FILL);
+  gl_.PolygonOffset(-1.f, -4.f);
+  gl_.Enable(GL_BLEND);
+
+  // Gather: the lightest 1 − darkness per pixel.
+  shadowShader_.Set("uTintPass", 0.f);
   gl_.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-  gl_.ClearColor(0.f, 0.f, 0.f, 1.f);
-  gl_.Clear(GL_COLOR_BUFFER_BIT);
+  gl_.BlendEquation(GL_MIN);
+  DrawShadowQuads(count);
+
+  // Tint each covered pixel once: colour × alpha + tint × (1 − alpha), alpha back to 1.
+  shadowShader_.Set("uTintPass", 1.f);
   gl_.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl_.BlendEquation(GL_FUNC_ADD);
+  gl_.BlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ONE, GL_ZERO);
+  gl_.Enable(GL_STENCIL_TEST);
+  gl_.StencilFunc(GL_EQUAL, 0, 0xFF);
+  gl_.StencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+  DrawShadowQuads(count);
+
+  gl_.Disable(GL_STENCIL_TEST);
+  gl_.Disable(GL_POLYGON_OFFSET_FILL);
+  gl_.Disable(GL_BLEND);
   gl_.DepthMask(GL_TRUE);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Draws a DrawList with GL: a soft sky gradient, the lit primitives (instanced, one draw per mesh kind), round
-// blob shadows that merge instead of darkening where they overlap, then see-through meshes back to front.
-// Expects a bound frame buffer with an alpha channel and a depth buffer (see RenderTarget).
+// Draws a DrawList with GL: the lit primitives (instanced, one draw per mesh kind), a soft sky gradient behind
+// them, round blob shadows that merge instead of darkening where they overlap, then see-through meshes back to
+// front. Expects a bound frame buffer with alpha, depth and stencil (see RenderTarget).
 #include <map>
 #include <memory>
 #include <vector>
@@ -51,12 +51,13 @@ class SceneRenderer {
   void DrawSky();
   void DrawOpaque(const DrawList& list, const CameraView& view);
   void DrawShadows(const DrawList& list, const CameraView& view);
+  void DrawShadowQuads(GLsizei count);
   void DrawTransparent(const DrawList& list, const CameraView& view);
   void DrawInstances(GpuMesh& mesh, const std::vector<float>& data);
   void SetMeshUniforms(const CameraView& view);
 
   const Gl& gl_;
-  ShaderProgram meshShader_, shadowShader_, skyShader_, tintShader_;
+  ShaderProgram meshShader_, shadowShader_, skyShader_;
   std::map<MeshKey, std::unique_ptr<GpuMesh>> meshes_;
   std::unique_ptr<GpuMesh> shadowQuad_;
   GlVertexArray emptyVao_;

@@ -1,0 +1,317 @@
+#include "customers/Customer.h"
+
+#include <string>
+#include <vector>
+
+#include "core/BaseUtils.h"
+#include "core/GameManager.h"
+#include "core/ObjectPool.h"
+#include "customers/CustomerTally.h"
+#include "customers/LocationData.h"
+#include "platform/Animator.h"
+#include "platform/ContentError.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/Collider.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiTweens.h"
+#include "player/Price.h"
+#include "staff/ObserverManager.h"
+#include "staff/Waiter.h"
+#include "store/CommodityCounter.h"
+#include "store/CounterController.h"
+#include "warehouse/WarehouseManager.h"
+
+using platform::ContentError;
+using platform::Ease;
+using platform::SceneObject;
+using platform::Vec3;
+namespace Tweens = platform::Tweens;
+
+namespace {
+
+SceneObject& RequireChild(const SceneObject& owner, const char* path) {
+  SceneObject* child = owner.Find(path);
+  if (!child) throw ContentError("Customer: no child \"" + std::string(path) + "\" under " + owner.Path());
+  return *child;
+}
+
+platform::Image& RequireImage(const SceneObject& owner, const char* path) {
+  auto* image = RequireChild(owner, path).GetComponent<platform::Image>();
+  if (!image) throw ContentError("Customer: \"" + std::string(path) + "\" under " + owner.Path() + " has no Image");
+  return *image;
+}
+
+/// Where a customer stands at a counter point: its "LightCircle".
+Vec3 StandingSpot(const SceneObject& point) { return RequireChild(point, "LightCircle").transform().position(); }
+
+CustomerTally& Tally() { return platform::Engine::Get().Service<CustomerTally>(); }
+
+}  // namespace
+
+// --- Lifecycle ----------------------------------------------------------------------------------------------------
+
+void Customer::Awake() {
+  ai.Reset(gameObject().GetComponent<platform::NavAgent>());
+  if (!ai) throw ContentError("Customer: " + gameObject().Path() + " has no NavAgent");
+  anim.Reset(RequireChild(gameObject(), "Mode").GetComponent<platform::Animator>());
+  canvas.Reset(&RequireChild(gameObject(), "Canvas"));
+  need.Reset(&RequireChild(*canvas, "Need"));
+  progress.Reset(&RequireImage(*canvas, "Progress"));
+  icon.Reset(&RequireImage(*canvas, "Need/Icon"));
+  ShowNeed(false);
+  progress->gameObject().SetActive(false);
+}
+
+void Customer::Start() {
+  needTweener = Tweens::Scale(need->transform(), 1.2f, 1.5f).SetEase(Ease::OutBack).SetLoops(-1, platform::LoopType::Yoyo);
+}
+
+void Customer::Update() { ReachTargetPoint(); }
+
+void Customer::LateUpdate() {
+  if (!canvas || !CameraManager::IsInitialized()) return;
+  if (SceneObject* camera = CameraManager::Instance()->mainCamera.get())
+    canvas->transform().SetRotation(camera->transform().rotation());
+}
+
+void Customer::OnTriggerEnter(platform::Collider& other) {
+  if (!other.gameObject().CompareTag("Entrance")) return;
+  if (states == ::CustomerStates::LeaveGoShopEntrance)
+    LeaveShop();
+  else if (states == ::CustomerStates::GoShopEntrance)
+    CustomerArriveShopEntrance();
+}
+
+// --- Walking in ---------------------------------------------------------------------------------------------------
+
+void Customer::StartGoEntrance(SceneObject& s, Vec3 entrancePos) {
+  shop.Reset(&s);
+  commodityType = ::CommodityType::NONE;
+  waiters.Reset(s.Find("Waiters"));
+  entrance = entrancePos;
+  WalkTo(entrancePos, ::CustomerStates::GoShopEntrance);
+}
+
+void Customer::CustomerArriveShopEntrance() {
+  if (!shop) return;
+  std::vector<LocationData> free = ListFreeLocations(*shop);
+  if (free.empty()) {
+    ++Tally().turnedAway;
+    LeaveShop();
+    return;
+  }
+  const LocationData& pick = free[size_t(engine().random.Range(0, int(free.size())))];
+  point.Reset(pick.point);
+  // Reserved before the walk, so that the next customer at the entrance cannot choose it.
+  pick.controller->Location()[*pick.point].Reset(&gameObject());
+  WalkTo(StandingSpot(*pick.point), ::CustomerStates::GoCounter);
+}
+
+void Customer::ReachTargetPoint() {
+  if (!ai || !ai->reachedDestination()) {
+    SetMove(true);
+    return;
+  }
+  SetMove(false);
+  if (states == ::CustomerStates::Leave)
+    ObjectPool::Instance().Unspawn(&gameObject());
+  else if (states == ::CustomerStates::GoCounter && point && shop)
+    ArrivalCounter(*point, *shop, entrance);
+}
+
+// --- At the counter -----------------------------------------------------------------------------------------------
+
+void Customer::ArrivalCounter(SceneObject& point2, SceneObject& shop2, Vec3 e) {
+  point.Reset(&point2);
+  shop.Reset(&shop2);
+  entrance = e;
+  waiters.Reset(shop2.Find("Waiters"));  // a fixed customer never passed StartGoEntrance
+  ai->SetDestination(StandingSpot(point2));
+  states = ::CustomerStates::WaitingGoods;
+  TurnToCounter();
+  ShowNeed(true);
+  SetBrowse(true);
+  SetMove(false);
+  ChooseCommodity();
+  if (commodityType == ::CommodityType::NONE) {
+    // Nothing on offer: the customer gives its point back and goes.
+    ++Tally().leftEmptyHanded;
+    ShowNeed(false);
+    SetBrowse(false);
+    FreePoint();
+    WalkTo(entrance, ::CustomerStates::LeaveGoShopEntrance);
+    return;
+  }
+  if (icon && GameManager::IsInitialized())
+    icon->sprite = GameManager::Instance()->GetCommodityIconForCommodityType(commodityType);
+  AnnounceToWaiter();
+}
+
+void Customer::TurnToCounter() {
+  const Vec3 mode = RequireChild(*point, "Mode").transform().position();
+  const Vec3 own = transform().position();
+  const Vec3 direction{mode.x - own.x, 0.f, mode.z - own.z};
+  if (glm::dot(direction, direction) < 1e-8f) return;  // standing on it: any facing will do
+  platform::Ref<Customer> self(this);
+  Tweens::Rotate(transform(), platform::LookRotation(direction), TurnSeconds)
+      .SetEase(Ease::Linear)
+      .OnComplete([self] {
+        if (self) self->SetMove(false);
+      });
+}
+
+void Customer::ChooseCommodity() {
+  std::vector<::CommodityType> offered;
+  if (const SceneObject* commoditys = shop->Find("Commoditys"))
+    for (const auto& child : commoditys->children())
+      if (child->activeSelf())
+        if (const auto* counter = child->GetComponent<CommodityCounter>()) offered.push_back(counter->commodityType);
+  commodityType =
+      offered.empty() ? ::CommodityType::NONE : offered[size_t(engine().random.Range(0, int(offered.size())))];
+}
+
+void Customer::AnnounceToWaiter() {
+  SceneObject* waiter = GetWaiterForServeCustomerMin();
+  if (!waiter || !ObserverManager::IsInitialized()) return;
+  ObserverManager::Instance()->NotifyWaiterCustomerCome(*shop, *waiter, gameObject());
+}
+
+SceneObject* Customer::GetWaiterForServeCustomerMin() {
+  waiters.Reset(shop ? shop->Find("Waiters") : nullptr);
+  if (!waiters || waiters->childCount() == 0) return nullptr;
+  int best = 0;
+  size_t fewest = 0;
+  bool found = false;
+  for (int i = 0; i < waiters->childCount(); ++i) {
+    SceneObject& child = *waiters->GetChild(i);
+    const Waiter* waiter = child.GetComponent<Waiter>();
+    if (!child.activeSelf() || !waiter) continue;
+    const size_t queued = waiter->Customers().size();
+    if (queued == 0) return &child;
+    if (!found || queued < fewest) {
+      best = i;
+      fewest = queued;
+      found = true;
+    }
+  }
+  return waiters->GetChild(best);
+}
+
+// --- Checking and paying ------------------------------------------------------------------------------------------
+
+void Customer::ReceiveTheGoods() {
+  needTweener.Pause();
+  need->transform().SetLocalScale(Vec3(1.f));
+  progress->SetFillAmount(0.f);
+  progress->gameObject().SetActive(true);
+  platform::Ref<Customer> self(this);
+  Tweens::FillAmount(*progress, 1.f, CheckSeconds).SetEase(Ease::Linear).OnComplete([self] {
+    if (self) self->FinishCheck();
+  });
+}
+
+void Customer::FinishCheck() {
+  CreateDropMoney(UnitPrice());
+  progress->gameObject().SetActive(false);
+  needTweener.Restart();
+  ShowNeed(false);
+  SetBrowse(false);
+  SetMove(false);
+  AddTaskNum();
+  FreePoint();
+  ++Tally().served;
+  WalkTo(entrance, ::CustomerStates::LeaveGoShopEntrance);
+}
+
+int Customer::UnitPrice() const {
+  WarehouseManager* warehouse = WarehouseManager::Instance();
+  if (!warehouse) {
+    platform::Log::Line("Customer: the scene has no WarehouseManager; the sale pays nothing");
+    return 0;
+  }
+  try {
+    return warehouse->GetCommodityPriceForCommodityType(commodityType);
+  } catch (const ContentError& e) {
+    // A kind the catalogue does not list: the failed lookup is logged and the customer pays nothing, but it still
+    // frees its point and leaves instead of standing there for good.
+    platform::Log::Line(e.what());
+    return 0;
+  }
+}
+
+void Customer::CreateDropMoney(int moneyNum) {
+  GameManager* game = GameManager::Instance();
+  SceneObject* templ = game ? game->MoneyTemplate() : nullptr;
+  if (!templ) throw ContentError("Customer: " + gameObject().Path() + " has no GameManager money template to pay with");
+  const int n = Config::CustomerDropMoneyNum;
+  const int share = moneyNum / n;
+  const int remainder = moneyNum % n;
+  for (int i = 0; i < n; ++i) {
+    SceneObject& pile = *ObjectPool::Instance().Spawn(templ, templ->name(), game->Content());
+    SceneObject* trail = pile.Find("Trail");
+    if (trail) trail->SetActive(false);
+    pile.transform().SetPosition(transform().position() + Vec3(0.f, 1.f, 0.f));
+    if (trail) trail->SetActive(true);
+    pile.SetTag("AirMoney");
+    if (auto* price = pile.GetComponent<Price>()) price->price = share + (i == n - 1 ? remainder : 0);
+    if (auto* animator = pile.GetComponent<platform::Animator>()) animator->SetEnabled(false);
+    FlyPile(pile, BaseUtils::GetMoneyDownPos(transform(), Config::CustomerDropMoneyScope));
+  }
+}
+
+void Customer::FlyPile(SceneObject& pile, Vec3 landing) {
+  platform::Ref<SceneObject> flying(&pile);
+  Tweens::Path(pile.transform(), BaseUtils::CreateBallPath(pile.transform().position(), landing, DropArcHeight),
+               DropFlightSeconds)
+      .SetEase(Ease::Flash)
+      .OnComplete([flying] {
+        if (!flying) return;
+        if (auto* animator = flying->GetComponent<platform::Animator>()) {
+          animator->SetEnabled(true);
+          const float length = BaseUtils::GetAnimationLengthByName(*animator, "Money");
+          // A random phase, so that the piles on the floor do not move in step.
+          animator->Play("Money", 0, platform::Engine::Get().random.Range(0.f, length));
+        }
+        flying->SetTag("GroundMoney");
+      });
+}
+
+void Customer::AddTaskNum() {
+  // The daily tasks count one sale of commodityType here (PHONE → SellIphone ... SDGTV → SellSdgtv, NONE nothing).
+}
+
+// --- Small steps --------------------------------------------------------------------------------------------------
+
+void Customer::FreePoint() {
+  if (!point) return;
+  CounterController* counter = CounterController::OfPoint(*point);
+  if (!counter) throw ContentError("Customer: counter point " + point->Path() + " belongs to no CounterController");
+  counter->Location()[*point].Reset();
+}
+
+void Customer::LeaveShop() {
+  const SceneObject* manager = gameObject().parent();
+  WalkTo(manager ? manager->transform().position() : transform().position(), ::CustomerStates::Leave);
+}
+
+void Customer::WalkTo(Vec3 destination, ::CustomerStates next) {
+  states = next;
+  ai->SetDestination(destination);
+  SetMove(true);
+}
+
+void Customer::SetMove(bool move) {
+  if (anim) anim->SetBool("Move", move);
+}
+
+void Customer::SetBrowse(bool browse) {
+  if (anim) anim->SetBool("Browse", browse);
+}
+
+void Customer::ShowNeed(bool show) {
+  if (need) need->SetActive(show);
+}

@@ -1,0 +1,3 @@
+#pragma once
+/// Registers the staff components (the observer hub, the waiters) with the content loader.
+void RegisterStaffTypes();

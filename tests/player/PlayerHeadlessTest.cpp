@@ -1,0 +1,69 @@
+// The headless game, run as a program: a finger dragging the joystick walks the shop keeper.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::string TempPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))).string();
+}
+
+/// Runs the game headless for `seconds` with a fresh save and the input script `script` (none when empty);
+/// returns the JSON summary it prints.
+nlohmann::json RunHeadless(double seconds, const std::string& script) {
+  const std::string save = TempPath("player-headless.db");
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(save + suffix);
+  std::string command = std::string(SHOPKEEPER_BINARY) + " --headless --seconds " + std::to_string(seconds) +
+                        " --save " + save;
+  if (!script.empty()) {
+    const std::string input = TempPath("player-input.txt");
+    std::ofstream(input) << script;
+    command += " --input " + input;
+  }
+  command += " 2>/dev/null";
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    EXPECT_EQ(::pclose(pipe), 0) << command;
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(save + suffix);
+  // The summary is the last line.
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  const std::string last = out.substr(out.rfind('\n') == std::string::npos ? 0 : out.rfind('\n') + 1);
+  if (last.empty() || last.front() != '{') {
+    ADD_FAILURE() << "no summary from: " << command << "\n" << out;
+    return {};
+  }
+  return nlohmann::json::parse(last);
+}
+
+}  // namespace
+
+TEST(PlayerHeadless, DraggingTheJoystickWalksTheShopKeeperThatWay) {
+  const nlohmann::json still = RunHeadless(4.0, "");
+  // Screen pixels from the top-left: a finger goes down low on the screen and drags up and to the right.
+  const nlohmann::json walked = RunHeadless(4.0,
+                                            "2.0 down 270 700\n"
+                                            "2.1 drag 300 680\n"
+                                            "2.2 drag 330 640\n"
+                                            "3.5 up 330 640\n");
+  ASSERT_TRUE(still.contains("player") && walked.contains("player"));
+  const auto& from = still["player"]["position"];
+  const auto& to = walked["player"]["position"];
+  const double dx = to[0].get<double>() - from[0].get<double>();
+  const double dz = to[2].get<double>() - from[2].get<double>();
+  EXPECT_GT(dx, 1.0);  // screen right is world +x
+  EXPECT_GT(dz, 1.0);  // screen up is world +z
+  EXPECT_LT(std::hypot(dx, dz), 7.5 * 1.5);  // at most 7.5 m/s for the 1.4 s the finger drags
+  EXPECT_EQ(walked["player"]["stack"], 0);
+}
