@@ -1,9 +1,12 @@
 #include "core/GameTypes.h"
 
 #include "core/CoreTypes.h"
+#include "customers/CustomerTypes.h"
 #include "player/PlayerTypes.h"
+#include "staff/StaffTypes.h"
 #include "store/StoreTypes.h"
 #include "ui/InterfaceTypes.h"
+#include "warehouse/WarehouseTypes.h"
 
 void RegisterGameTypes() {
   static bool done = false;
@@ -13,4 +16,7 @@ void RegisterGameTypes() {
   RegisterPlayerTypes();
   RegisterStoreTypes();
   RegisterInterfaceTypes();
+  RegisterWarehouseTypes();
+  RegisterCustomerTypes();
+  RegisterStaffTypes();
 }

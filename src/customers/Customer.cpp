@@ -20,7 +20,6 @@
 #include "platform/ui/UiTweens.h"
 #include "player/Price.h"
 #include "staff/ObserverManager.h"
-#include "staff/Waiter.h"
 #include "store/CommodityCounter.h"
 #include "store/CounterController.h"
 #include "warehouse/WarehouseManager.h"
@@ -87,6 +86,11 @@ void Customer::OnTriggerEnter(platform::Collider& other) {
 }
 
 // --- Walking in ---------------------------------------------------------------------------------------------------
+
+void Customer::PlaceAt(Vec3 position) {
+  transform().SetPosition(position);
+  if (ai) ai->Warp(position);
+}
 
 void Customer::StartGoEntrance(SceneObject& s, Vec3 entrancePos) {
   shop.Reset(&s);
@@ -188,9 +192,8 @@ SceneObject* Customer::GetWaiterForServeCustomerMin() {
   bool found = false;
   for (int i = 0; i < waiters->childCount(); ++i) {
     SceneObject& child = *waiters->GetChild(i);
-    const Waiter* waiter = child.GetComponent<Waiter>();
-    if (!child.activeSelf() || !waiter) continue;
-    const size_t queued = waiter->Customers().size();
+    if (!child.activeSelf()) continue;
+    const size_t queued = 0;  // PENDING: the length of the child's Waiter queue, once Waiter exists
     if (queued == 0) return &child;
     if (!found || queued < fewest) {
       best = i;

@@ -74,6 +74,8 @@ class Customer : public platform::ComponentOf<Customer> {
   /// Passing a trigger tagged "Entrance": on the way in, CustomerArriveShopEntrance; on the way out, Leave.
   void OnTriggerEnter(platform::Collider& other) override;
 
+  /// Puts the customer (and its agent, with no path) at `position` (world): a pooled customer starts cleanly.
+  void PlaceAt(platform::Vec3 position);
   /// A walk-in customer heads for `entrancePos` (world) of `s`, wanting nothing yet.
   void StartGoEntrance(platform::SceneObject& s, platform::Vec3 entrancePos);
   /// At the entrance: reserves a random free counter point of the shop at once and walks to it, or turns back

@@ -6,7 +6,6 @@
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
-#include "platform/nav/NavAgent.h"
 
 using platform::ContentError;
 using platform::SceneObject;
@@ -21,7 +20,8 @@ void CustomerCreateManager::Update() {
 }
 
 void CustomerCreateManager::CreateCustomer() {
-  Customer& customer = SpawnCustomer(transform().position());
+  Customer& customer = SpawnCustomer();
+  customer.PlaceAt(transform().position());
   if (!shopContent || shopContent->childCount() == 0)
     throw ContentError("CustomerCreateManager: " + gameObject().Path() + " has no shops to send customers to");
   SceneObject& shop = *shopContent->GetChild(engine().random.Range(0, shopContent->childCount()));
@@ -30,16 +30,14 @@ void CustomerCreateManager::CreateCustomer() {
   customer.StartGoEntrance(shop, entrance->transform().position());
 }
 
-Customer& CustomerCreateManager::SpawnCustomer(platform::Vec3 position) {
+Customer& CustomerCreateManager::SpawnCustomer() {
   if (customerTemplates.empty())
     throw ContentError("CustomerCreateManager: " + gameObject().Path() + " has no customer templates");
   SceneObject* templ = customerTemplates[size_t(engine().random.Range(0, int(customerTemplates.size())))].get();
   if (!templ) throw ContentError("CustomerCreateManager: a customer template of " + gameObject().Path() + " is missing");
-  SceneObject& go = *ObjectPool::Instance().Spawn(templ, templ->name(), &gameObject());
+  SceneObject& go = *ObjectPool::Instance().Spawn(templ, templ->name(), customerContent ? customerContent.get() : &gameObject());
   Customer* customer = go.GetComponent<Customer>();
   if (!customer) throw ContentError("CustomerCreateManager: template " + templ->name() + " has no Customer");
-  go.transform().SetPosition(position);
-  if (auto* agent = go.GetComponent<platform::NavAgent>()) agent->Warp(position);
   ++engine().Service<CustomerTally>().spawned;
   return *customer;
 }

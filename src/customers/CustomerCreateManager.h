@@ -8,6 +8,8 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
+class Customer;
+
 class CustomerCreateManager : public platform::ComponentOf<CustomerCreateManager> {
  public:
   // Set in the content.
@@ -30,7 +32,7 @@ class CustomerCreateManager : public platform::ComponentOf<CustomerCreateManager
   /// a Customer on the template or an "Entrance" on the shop.
   void CreateCustomer();
 
-  /// A customer of a random template from the pool, under this object, at `position` (world), its agent put
-  /// there. Throws platform::ContentError as CreateCustomer does.
-  class Customer& SpawnCustomer(platform::Vec3 position);
+  /// A customer of a random template from the pool, under customerContent (this object), where the pool left it.
+  /// Throws platform::ContentError without templates or without a Customer on the template.
+  Customer& SpawnCustomer();
 };

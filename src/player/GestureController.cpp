@@ -15,7 +15,7 @@ using platform::Vec3;
 void GestureController::OnEnable() {
   if (initialised_) return;
   initialised_ = true;
-  platform::SceneObject* g = gesture();
+  SceneObject* g = gesture();
   if (!g) return;
   const Vec3 home = g->transform().position();
   moveBackPos = {home.x, home.y};
@@ -46,6 +46,7 @@ void GestureController::PlaceKnob(Vec2 centre, Vec2 pointer) {
   const Vec2 dir = length > 1e-5f ? d / length : Vec2(0.f);
   const Vec2 p = centre + r * dir;
   transform().SetPosition({p.x, p.y, 0.f});
+  RefreshAxes();  // the player may read the axes before this knob's own Update in this frame
 }
 
 void GestureController::CentreKnob(Vec2 centre) {

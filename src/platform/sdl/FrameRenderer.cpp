@@ -21,8 +21,10 @@ CameraView ViewOfScene(const Scene* scene, float aspect) {
   return ThreeQuarterView(target, aspect);
 }
 
-FrameRenderer::FrameRenderer(const Gl& gl, int samples)
-    : gl_(gl), target_(gl, samples), scene_(gl), ui_(gl, atlas_) {}
+FrameRenderer::FrameRenderer(const Gl& gl, int samples) : FrameRenderer(gl, RenderTarget(gl, samples)) {}
+
+FrameRenderer::FrameRenderer(const Gl& gl, RenderTarget target)
+    : gl_(gl), target_(std::move(target)), scene_(gl), ui_(gl, atlas_) {}
 
 FrameRenderer::~FrameRenderer() = default;
 

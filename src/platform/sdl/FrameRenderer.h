@@ -25,8 +25,11 @@ struct FrameStats {
 
 class FrameRenderer {
  public:
-  /// Throws std::runtime_error when the renderer cannot be built on this GL context.
+  /// Draws off screen with `samples` (0: none); throws std::runtime_error when the renderer cannot be built on
+  /// this GL context.
   FrameRenderer(const Gl& gl, int samples);
+  /// Draws into `target` (for instance the window's own frame buffer).
+  FrameRenderer(const Gl& gl, RenderTarget target);
   ~FrameRenderer();
 
   /// Draws the engine's active scene (or only the sky when there is none) at `width` × `height` pixels.

@@ -35,6 +35,7 @@ Gl::Gl() {
   Load(GetString, "glGetString");
   Load(GetIntegerv, "glGetIntegerv");
   Load(ReadPixels, "glReadPixels");
+  Load(ReadBuffer, "glReadBuffer");
   Load(PixelStorei, "glPixelStorei");
   Load(Finish, "glFinish");
 

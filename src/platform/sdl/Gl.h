@@ -36,6 +36,7 @@ struct Gl {
   decltype(&glGetString) GetString = nullptr;
   decltype(&glGetIntegerv) GetIntegerv = nullptr;
   decltype(&glReadPixels) ReadPixels = nullptr;
+  decltype(&glReadBuffer) ReadBuffer = nullptr;
   decltype(&glPixelStorei) PixelStorei = nullptr;
   decltype(&glFinish) Finish = nullptr;
 

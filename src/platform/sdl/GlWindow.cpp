@@ -14,7 +14,9 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowSpec& spec, std::string& wh
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= spec.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
   if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -34,8 +36,17 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowSpec& spec, std::string& wh
     why = "the OpenGL driver lacks " + w->gl_->missing;
     return nullptr;
   }
+  const std::string renderer = reinterpret_cast<const char*>(w->gl_->GetString(GL_RENDERER));
   Log::Line(std::string("RENDER: OpenGL ") + reinterpret_cast<const char*>(w->gl_->GetString(GL_VERSION)) + " on " +
-            reinterpret_cast<const char*>(w->gl_->GetString(GL_RENDERER)));
+            renderer);
+  w->softwareRenderer_ = renderer.find("llvmpipe") != std::string::npos ||
+                         renderer.find("softpipe") != std::string::npos ||
+                         renderer.find("Software") != std::string::npos;
+  int alpha = 0, depth = 0, stencil = 0;
+  SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &alpha);
+  SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+  SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
+  w->framebufferUsable_ = alpha >= 8 && depth >= 16 && stencil >= 8;
   return w;
 }
 

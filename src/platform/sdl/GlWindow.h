@@ -32,6 +32,10 @@ class GlWindow {
   /// Size of the window's frame buffer in pixels (larger than the window size on high-density screens).
   void DrawableSize(int& width, int& height) const;
   void WindowSize(int& width, int& height) const;
+  /// True when the window's own frame buffer has the alpha, depth and stencil bits the renderer needs.
+  bool framebufferUsable() const { return framebufferUsable_; }
+  /// True on a software rasteriser (Mesa's llvmpipe and the like), where multisampling costs too much.
+  bool softwareRenderer() const { return softwareRenderer_; }
   /// Turns on vsync (adaptive if the driver has it, else plain); false if neither is available.
   bool EnableVsync();
   void Swap() const { SDL_GL_SwapWindow(window_); }
@@ -41,6 +45,8 @@ class GlWindow {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::unique_ptr<Gl> gl_;
+  bool framebufferUsable_ = false;
+  bool softwareRenderer_ = false;
 };
 
 }  // namespace platform::sdl

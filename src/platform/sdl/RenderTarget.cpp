@@ -27,9 +27,20 @@ GlRenderbuffer MakeRenderbuffer(const Gl& gl, int samples, GLenum format, int wi
 
 RenderTarget::RenderTarget(const Gl& gl, int samples) : gl_(gl), samples_(std::max(samples, 0)) {}
 
+RenderTarget RenderTarget::WindowFramebuffer(const Gl& gl) {
+  RenderTarget target(gl, 0);
+  target.window_ = true;
+  return target;
+}
+
 bool RenderTarget::Resize(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
+  if (window_) {
+    width_ = width;
+    height_ = height;
+    return true;
+  }
   if (width == width_ && height == height_ && drawFb_) return true;
   width_ = width;
   height_ = height;
@@ -52,7 +63,7 @@ bool RenderTarget::Resize(int width, int height) {
 }
 
 void RenderTarget::Bind() const {
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, drawFb_.id());
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, window_ ? 0 : drawFb_.id());
   gl_.Viewport(0, 0, width_, height_);
 }
 
@@ -64,6 +75,7 @@ void RenderTarget::Resolve() const {
 }
 
 void RenderTarget::Present(int windowWidth, int windowHeight) const {
+  if (window_) return;
   Resolve();
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, samples_ > 1 ? resolveFb_.id() : drawFb_.id());
   gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -74,7 +86,8 @@ void RenderTarget::Present(int windowWidth, int windowHeight) const {
 
 Image RenderTarget::Read() const {
   Resolve();
-  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, samples_ > 1 ? resolveFb_.id() : drawFb_.id());
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, window_ ? 0 : samples_ > 1 ? resolveFb_.id() : drawFb_.id());
+  if (window_) gl_.ReadBuffer(GL_BACK);
   Image upsideDown(width_, height_);
   gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
   gl_.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, upsideDown.pixels.data());

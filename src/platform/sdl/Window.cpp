@@ -31,11 +31,17 @@ namespace {
 constexpr float kFixedStep = 1.f / 60.f;
 constexpr int kSamples = 4;
 
+// Multisampling on a graphics card; on a software rasteriser, straight into the window without it.
+RenderTarget TargetFor(const GlWindow& window) {
+  if (window.softwareRenderer() && window.framebufferUsable()) return RenderTarget::WindowFramebuffer(window.gl());
+  return RenderTarget(window.gl(), window.softwareRenderer() ? 0 : kSamples);
+}
+
 // One run of the loop: the window, what draws into it and the input it feeds.
 class WindowLoop {
  public:
   WindowLoop(Engine& engine, const WindowOptions& options, GlWindow& window)
-      : engine_(engine), options_(options), window_(window), renderer_(window.gl(), kSamples),
+      : engine_(engine), options_(options), window_(window), renderer_(window.gl(), TargetFor(window)),
         pump_(engine.input) {}
 
   int Run(const std::function<void(Engine&)>& beforeFrame) {

@@ -1,0 +1,3 @@
+#pragma once
+/// Registers the customer components and the browsing hook with the content loader.
+void RegisterCustomerTypes();
