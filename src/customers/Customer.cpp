@@ -20,6 +20,7 @@
 #include "platform/ui/UiTweens.h"
 #include "player/Price.h"
 #include "staff/ObserverManager.h"
+#include "staff/Waiter.h"
 #include "store/CommodityCounter.h"
 #include "store/CounterController.h"
 #include "warehouse/WarehouseManager.h"
@@ -192,8 +193,9 @@ SceneObject* Customer::GetWaiterForServeCustomerMin() {
   bool found = false;
   for (int i = 0; i < waiters->childCount(); ++i) {
     SceneObject& child = *waiters->GetChild(i);
-    if (!child.activeSelf()) continue;
-    const size_t queued = 0;  // PENDING: the length of the child's Waiter queue, once Waiter exists
+    const Waiter* waiter = child.GetComponent<Waiter>();
+    if (!child.activeSelf() || !waiter) continue;
+    const size_t queued = waiter->Customers().size();
     if (queued == 0) return &child;
     if (!found || queued < fewest) {
       best = i;

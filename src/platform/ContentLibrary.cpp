@@ -1,6 +1,7 @@
 #include "platform/ContentLibrary.h"
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -46,7 +47,8 @@ class ObjectBuilder : public LoadContext {
         const std::string sub = p.value("path", std::string());
         SceneObject* target = object->Find(sub);
         if (!target || sub.empty()) Fail(path, "patch names no child \"" + sub + "\"");
-        json keys = p;
+        // Kept for ApplyFields, which reads the patch's component fields after the whole file is built.
+        json& keys = patchKeys_.emplace_back(p);
         keys.erase("path");
         ApplyObjectKeys(*target, keys, path + "/" + sub);
       }
@@ -166,6 +168,7 @@ class ObjectBuilder : public LoadContext {
   std::string file_;
   std::vector<SceneObject*> roots_;
   std::vector<Pending> pending_;
+  std::deque<json> patchKeys_;  // stable addresses: pending_ points into them
 };
 
 }  // namespace

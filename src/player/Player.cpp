@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "core/BaseUtils.h"
 #include "core/GameManager.h"
 #include "core/ObjectPool.h"
+#include "customers/Customer.h"
 #include "platform/Animator.h"
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
@@ -17,6 +19,7 @@
 #include "player/Commodity.h"
 #include "player/GestureController.h"
 #include "player/Price.h"
+#include "staff/ObserverManager.h"
 #include "ui/UiManager.h"
 
 using platform::ContentError;
@@ -64,7 +67,7 @@ void Player::Awake() {
 void Player::Update() {
   Move();
   SwitchAnim();
-  // Serving: FoundCustomer() runs here, before FoundMoney().
+  FoundCustomer();
   FoundMoney();
 }
 
@@ -129,6 +132,50 @@ void Player::RearrangeProducts() {
     sequence.Insert(0.f, platform::Tweens::LocalMoveY(product->transform(), y, 0.15f).SetEase(Ease::Linear));
     y += StackHeightOf(*product);
   }
+}
+
+// --- Serving ----------------------------------------------------------------------------------------------------
+
+void Player::FoundCustomer() {
+  auto& physics = engine().System<platform::Physics>();
+  for (platform::Collider* collider : physics.OverlapSphere(transform().position(), serveRadius)) {
+    SceneObject& other = collider->gameObject();
+    if (!other.CompareTag("Customer")) continue;
+    Customer* customer = other.GetComponent<Customer>();
+    if (!customer) continue;
+    if (customer->CustomerStates() != CustomerStates::WaitingGoods) return;
+    DeliverGoods(customer->CommodityType(), *customer);
+  }
+}
+
+void Player::DeliverGoods(CommodityType type, Customer& customer) {
+  auto found = std::find_if(commodityList.rbegin(), commodityList.rend(),
+                            [type](const platform::Ref<SceneObject>& p) { return p && KindOf(*p) == type; });
+  if (found == commodityList.rend()) return;
+  SceneObject& product = **found;
+  customer.SetCustomerStates(CustomerStates::CheckTheGoods);
+  const GameManager* game = GameManager::Instance();
+  product.SetParent(game ? game->Content() : nullptr, true);
+  const SceneObject* target = customer.gameObject().Find("Target");
+  const Vec3 landing = (target ? target->transform() : customer.transform()).position();
+  platform::Ref<SceneObject> flying(&product);
+  platform::Ref<Customer> receiver(&customer);
+  platform::Tweens::Path(product.transform(), BaseUtils::CreateBallPath(product.transform().position(), landing, 4.f),
+                         0.35f)
+      .SetEase(Ease::Linear)
+      .OnComplete([flying, receiver] {
+        if (receiver) receiver->ReceiveTheGoods();
+        ObjectPool::Instance().Unspawn(flying.get());
+        // The give sound (volume 0.55) plays here.
+      });
+  commodityList.erase(std::next(found).base());
+  if (ObserverManager* hub = ObserverManager::Instance())
+    hub->NotifyWaiterCustomerShipmentForPlayer(customer.gameObject());
+  if (commodityList.empty()) {
+    isServe = false;
+    SetPlateStates(false);
+  }
+  RearrangeProducts();
 }
 
 // --- Money ----------------------------------------------------------------------------------------------------------

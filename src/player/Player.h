@@ -14,6 +14,7 @@ class Animator;
 class SceneObject;
 class Text;
 }  // namespace platform
+class Customer;
 
 class Player : public Singleton<Player> {
  public:
@@ -78,7 +79,14 @@ class Player : public Singleton<Player> {
   /// last collection.
   void ShowGetMoneyMessage(int price);
 
-  // Serving (FoundCustomer, DeliverGoods) goes here.
+  // --- Serving --------------------------------------------------------------------------------------------------
+  /// Every collider tagged "Customer" within serveRadius, in query order: a customer in WaitingGoods is handed its
+  /// kind (DeliverGoods); the first customer in any other state ends the scan for this frame.
+  void FoundCustomer();
+  /// Throws the topmost carried product of `type` to `customer` (0.35 s arc to its "Target"): the customer turns
+  /// to CheckTheGoods at once and receives the product when it lands; the waiters are told. Nothing when no
+  /// carried product is of `type`. At most one product per call.
+  void DeliverGoods(CommodityType type, Customer& customer);
 
  private:
   void Walk(platform::Vec3 direction);

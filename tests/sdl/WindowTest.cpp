@@ -47,11 +47,14 @@ TEST_F(WindowTest, ScreenshotShowsTheFrameAtTheGivenGameTimeThenCloses) {
   options.screenshotPath = path;
   options.screenshotSeconds = 0.5;
   int calls = 0;
+  std::string log;
+  const int id = platform::Log::AddListener([&](std::string_view l) { log += std::string(l) + "\n"; });
   const int code = platform::sdl::RunWindow(engine, options, [&](platform::Engine& e) {
     EXPECT_EQ(&e, &engine);
     ++calls;
   });
-  ASSERT_EQ(code, 0);
+  platform::Log::RemoveListener(id);
+  ASSERT_EQ(code, 0) << log;
   EXPECT_EQ(calls, 30) << "one call before each frame of 1/60 s";
   EXPECT_NEAR(engine.time.time, 0.5, 1e-6);
   EXPECT_EQ(engine.screen.width, 270) << "the engine's screen is the window's";

@@ -7,7 +7,6 @@
 #include "StoreFixture.h"
 #include <nlohmann/json.hpp>
 
-#include "core/ObjectPool.h"
 
 using namespace storetest;
 

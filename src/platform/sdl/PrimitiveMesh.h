@@ -23,12 +23,12 @@ struct PrimitiveMesh {
 PrimitiveMesh MakeBoxMesh();
 /// A cylinder of diameter 1 and height 1 around the y axis, centred on the origin, smooth sides and flat caps.
 /// `segments` ≥ 3.
-PrimitiveMesh MakeCylinderMesh(int segments = 20);
+PrimitiveMesh MakeCylinderMesh(int segments = 16);
 /// A sphere of diameter 1 centred on the origin. `rings` ≥ 2, `segments` ≥ 3.
-PrimitiveMesh MakeSphereMesh(int rings = 10, int segments = 18);
+PrimitiveMesh MakeSphereMesh(int rings = 8, int segments = 14);
 /// A capsule of diameter 1 along the y axis whose total height is `height` (diameters; below 1 it is a sphere),
 /// centred on the origin.
-PrimitiveMesh MakeCapsuleMesh(float height, int rings = 10, int segments = 16);
+PrimitiveMesh MakeCapsuleMesh(float height, int rings = 8, int segments = 12);
 /// A square from −0.5 to 0.5 in x and z at y 0, facing up (seen from below it is culled).
 PrimitiveMesh MakePlaneMesh();
 /// A square from −0.5 to 0.5 in x and y at z 0 facing −z (toward a camera that looks along +z), for sprites,

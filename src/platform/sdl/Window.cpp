@@ -10,6 +10,8 @@
 #include "platform/sdl/FrameRenderer.h"
 #include "platform/sdl/GlWindow.h"
 #include "platform/sdl/InputPump.h"
+#include "platform/sdl/MixerAudioBackend.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/sdl/Png.h"
 
 namespace platform::sdl {
@@ -114,6 +116,15 @@ class WindowLoop {
   InputPump pump_;
 };
 
+// The mixer replaces the silent back end; without a sound device the game stays silent but keeps going.
+void InstallSound(Engine& engine) {
+  std::string why;
+  if (auto mixer = MixerAudioBackend::Open(why))
+    engine.System<AudioSystem>().SetBackend(std::move(mixer));
+  else
+    Log::Line("AUDIO: no sound device (" + why + "); playing silently");
+}
+
 }  // namespace
 
 int RunWindow(Engine& engine, const WindowOptions& options, const std::function<void(Engine&)>& beforeFrame) {
@@ -131,6 +142,7 @@ int RunWindow(Engine& engine, const WindowOptions& options, const std::function<
     return 1;
   }
   if (!window->EnableVsync()) Log::Line("WINDOW: no vsync; the frame time is still clamped");
+  InstallSound(engine);
   try {
     WindowLoop loop(engine, options, *window);
     return loop.Run(beforeFrame);
