@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameManager.h"
+#include "customers/CustomerSummary.h"
 #include "platform/Engine.h"
 #include "player/Player.h"
 #include "store/BuildingSummary.h"
@@ -16,6 +17,9 @@ nlohmann::json GameSummary(platform::Engine& engine) {
   j["scene"] = engine.scenes.activeSceneName();
   j["gold"] = GameManager::IsInitialized() ? GameManager::Instance()->GoldCoinNum() : 0;
   j["buildings"] = BuildingsSummary(engine.activeScene());
+  j["customers"] = CustomersSummary(engine);
+  j["money"] = MoneySummary(engine);
+  j["pools"] = PoolsSummary(engine);
   if (const Player* player = Player::Instance()) {
     const platform::Vec3 p = player->transform().position();
     auto rounded = [](float v) { return std::round(double(v) * 1000.0) / 1000.0; };

@@ -123,4 +123,28 @@ TEST_F(DrawListTest, ShadowsFallUnderCastersAndFadeWithHeight) {
   EXPECT_GT(list.shadows[1].radii.x, list.shadows[0].radii.x) << "higher casters spread their shadow";
 }
 
+TEST_F(DrawListTest, AModelCastsOneShadowOverAllItsParts) {
+  auto& keeper = root.CreateChild("Keeper");
+  keeper.transform().SetLocalPosition({5, 0, 0});
+  auto& model = keeper.CreateChild("Mode");
+  Add(model, "Body", {0, 1, 0}).size = {0.6f, 1.2f, 0.6f};
+  auto& arm = model.CreateChild("ArmL");
+  Add(arm, "Sleeve", {-0.5f, 1, 0}).size = {0.2f, 0.6f, 0.2f};
+  Add(model, "ArmR", {0.5f, 1, 0}).size = {0.2f, 0.6f, 0.2f};
+  Add(root, "Loose", {-5, 0.5f, 0});
+  const DrawList list = Collect();
+  ASSERT_EQ(list.shadows.size(), 2u);
+  EXPECT_EQ(list.shadows[0].centre.x, -5.f) << "loose casters first";
+  const auto& joint = list.shadows[1];
+  EXPECT_NEAR(joint.centre.x, 5.f, 1e-5f);
+  EXPECT_GT(joint.radii.x, 0.6f) << "from one arm to the other";
+}
+
+TEST_F(DrawListTest, AModelTooWideForOneShadowKeepsOnePerPart) {
+  auto& model = root.CreateChild("Mode");
+  Add(model, "Left", {-4, 0.5f, 0});
+  Add(model, "Right", {4, 0.5f, 0});
+  EXPECT_EQ(Collect().shadows.size(), 2u);
+}
+
 }  // namespace

@@ -44,44 +44,95 @@ Mat4 PrimitiveMatrix(const MeshRenderer& renderer) {
 
 namespace {
 
+// The world-space box around a primitive's unit cube.
+struct Footprint {
+  Vec3 lo{1e30f}, hi{-1e30f};
+  void Add(const Footprint& o) {
+    lo = glm::min(lo, o.lo);
+    hi = glm::max(hi, o.hi);
+  }
+  float widest() const { return std::max(hi.x - lo.x, hi.z - lo.z); }
+};
+
+Footprint FootprintOf(const Mat4& model) {
+  Footprint f;
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner{(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f};
+    const Vec3 w = Vec3(model * Vec4(corner, 1.f));
+    f.lo = glm::min(f.lo, w);
+    f.hi = glm::max(f.hi, w);
+  }
+  return f;
+}
+
+// The primitives of one model (below an object named "Mode", the scene's name for a model) cast a single blob
+// over their joint footprint, so a character has one shadow rather than one per limb.
+struct ShadowGroup {
+  const SceneObject* model;
+  std::vector<Footprint> parts;
+};
+
 struct Collector {
   const PoseFunction& pose;
   const ShadowSettings& settings;
   DrawList& out;
+  std::vector<ShadowGroup> groups;
 
-  void Visit(const SceneObject& object, const Mat4& parentWorld) {
+  void Visit(const SceneObject& object, const Mat4& parentWorld, const SceneObject* model) {
     if (!object.activeSelf()) return;
     Mat4 local = LocalMatrix(object);
     if (pose) local = local * pose(object);
     const Mat4 world = parentWorld * local;
+    if (object.name() == "Mode") model = &object;
     for (const auto& component : object.components()) {
       const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get());
-      if (renderer && renderer->enabled()) Add(*renderer, world);
+      if (renderer && renderer->enabled()) Add(*renderer, world, model);
     }
-    for (const auto& child : object.children()) Visit(*child, world);
+    for (const auto& child : object.children()) Visit(*child, world, model);
   }
 
-  void Add(const MeshRenderer& renderer, const Mat4& world) {
+  void Add(const MeshRenderer& renderer, const Mat4& world, const SceneObject* model) {
     MeshInstance instance{KeyOf(renderer), world * PrimitiveMatrix(renderer), renderer.color};
-    if (renderer.castShadow && renderer.shape != MeshRenderer::Shape::Plane) AddShadow(instance.model);
+    if (renderer.castShadow && renderer.shape != MeshRenderer::Shape::Plane) {
+      const Footprint f = FootprintOf(instance.model);
+      if (model && f.widest() <= settings.maxFootprint)
+        GroupOf(model).parts.push_back(f);
+      else
+        Emit(f);
+    }
     (renderer.color.w < 0.999f ? out.transparent : out.opaque).push_back(instance);
   }
 
-  // The blob covers the x-z footprint of the unit cube around the mesh and fades as the caster rises.
-  void AddShadow(const Mat4& model) {
-    Vec3 lo(1e30f), hi(-1e30f);
-    for (int i = 0; i < 8; ++i) {
-      const Vec3 corner{(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f};
-      const Vec3 w = Vec3(model * Vec4(corner, 1.f));
-      lo = glm::min(lo, w);
-      hi = glm::max(hi, w);
+  ShadowGroup& GroupOf(const SceneObject* model) {
+    if (groups.empty() || groups.back().model != model) {
+      auto it = std::find_if(groups.begin(), groups.end(), [&](const ShadowGroup& g) { return g.model == model; });
+      if (it != groups.end()) return *it;
+      groups.push_back({model, {}});
     }
-    const Vec2 extent{hi.x - lo.x, hi.z - lo.z};
+    return groups.back();
+  }
+
+  // A model too wide for one blob (a whole area's floor and fittings) keeps a blob per primitive.
+  void EmitGroups() {
+    for (const ShadowGroup& group : groups) {
+      Footprint joint;
+      for (const Footprint& part : group.parts) joint.Add(part);
+      if (joint.widest() <= settings.maxFootprint) {
+        Emit(joint);
+        continue;
+      }
+      for (const Footprint& part : group.parts) Emit(part);
+    }
+  }
+
+  // The blob covers the x-z footprint and fades as the caster rises.
+  void Emit(const Footprint& f) {
+    const Vec2 extent{f.hi.x - f.lo.x, f.hi.z - f.lo.z};
     if (std::max(extent.x, extent.y) > settings.maxFootprint) return;
-    const float height = std::max(lo.y - settings.groundHeight, 0.f);
+    const float height = std::max(f.lo.y - settings.groundHeight, 0.f);
     const float fade = 1.f - height / settings.fadeHeight;
-    if (fade <= 0.f || hi.y < settings.groundHeight) return;
-    const Vec3 centre{(lo.x + hi.x) * 0.5f, settings.groundHeight, (lo.z + hi.z) * 0.5f};
+    if (fade <= 0.f || f.hi.y < settings.groundHeight) return;
+    const Vec3 centre{(f.lo.x + f.hi.x) * 0.5f, settings.groundHeight, (f.lo.z + f.hi.z) * 0.5f};
     const Vec2 radii = extent * 0.5f * (1.15f + 0.25f * (1.f - fade)) + Vec2(0.06f);
     out.shadows.push_back({centre, radii, settings.strength * fade});
   }
@@ -90,8 +141,9 @@ struct Collector {
 }  // namespace
 
 void CollectScene(const Scene& scene, const PoseFunction& pose, const ShadowSettings& shadows, DrawList& out) {
-  Collector collector{pose, shadows, out};
-  for (const auto& root : scene.roots()) collector.Visit(*root, Mat4(1.f));
+  Collector collector{pose, shadows, out, {}};
+  for (const auto& root : scene.roots()) collector.Visit(*root, Mat4(1.f), nullptr);
+  collector.EmitGroups();
 }
 
 }  // namespace platform::sdl

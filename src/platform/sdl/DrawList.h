@@ -53,7 +53,9 @@ struct ShadowSettings {
   float strength = 0.34f;      ///< darkness under a caster that stands on the ground
 };
 
-/// Adds every enabled MeshRenderer of the active objects of `scene` (depth first, scene order) to `out`.
+/// Adds every enabled MeshRenderer of the active objects of `scene` (depth first, scene order) to `out`. The
+/// primitives below an object named "Mode" (a model) share one shadow over their joint footprint, unless that is
+/// wider than `maxFootprint`; other casters have one each. Shadows of models come after the others.
 void CollectScene(const Scene& scene, const PoseFunction& pose, const ShadowSettings& shadows, DrawList& out);
 
 /// Unit mesh → object local space for one renderer (its centre, size and shape proportions).

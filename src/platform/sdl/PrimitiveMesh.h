@@ -1,6 +1,7 @@
 #pragma once
 // Triangle meshes of the primitive shapes, built on the CPU in unit sizes. Triangles wind so that the cross
 // product of (b − a) and (c − a) points out of the shape; the renderer scales them to each MeshRenderer's size.
+// Segment counts that are multiples of 4 put vertices on both axes, so round shapes reach their full width.
 #include <cstdint>
 #include <vector>
 
@@ -25,7 +26,7 @@ PrimitiveMesh MakeBoxMesh();
 /// `segments` ≥ 3.
 PrimitiveMesh MakeCylinderMesh(int segments = 16);
 /// A sphere of diameter 1 centred on the origin. `rings` ≥ 2, `segments` ≥ 3.
-PrimitiveMesh MakeSphereMesh(int rings = 8, int segments = 14);
+PrimitiveMesh MakeSphereMesh(int rings = 8, int segments = 16);
 /// A capsule of diameter 1 along the y axis whose total height is `height` (diameters; below 1 it is a sphere),
 /// centred on the origin.
 PrimitiveMesh MakeCapsuleMesh(float height, int rings = 8, int segments = 12);
