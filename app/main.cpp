@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Options.h"
+#include "bot/AutoplayBot.h"
 #include "core/GameSummary.h"
 #include "core/GameTypes.h"
 #include "platform/Engine.h"
@@ -22,13 +23,17 @@ namespace {
 
 constexpr float kFrameTime = 1.f / 60.f;
 
-int RunHeadless(platform::Engine& engine, const Options& options, std::optional<platform::InputScript>& script) {
+int RunHeadless(platform::Engine& engine, const Options& options, std::optional<platform::InputScript>& script,
+                std::optional<AutoplayBot>& bot) {
   const long long frames = std::llround(options.seconds * 60.0);
   for (long long i = 0; i < frames; ++i) {
     if (script) script->Feed(engine.time.time, engine.input, engine.screen.height);
+    if (bot) bot->BeforeFrame();
     engine.Frame(kFrameTime);
   }
-  std::cout << GameSummary(engine).dump() << std::endl;
+  nlohmann::json summary = GameSummary(engine);
+  if (bot) summary["bot"] = AutoplaySummary(*bot);
+  std::cout << summary.dump() << std::endl;
   return 0;
 }
 
@@ -85,7 +90,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  if (options.headless) return RunHeadless(engine, options, script);
+  std::optional<AutoplayBot> bot;
+  if (options.autoplay) bot.emplace(engine);
+  if (options.headless) return RunHeadless(engine, options, script, bot);
 #ifdef SHOPKEEPER_WINDOW_READY
   platform::sdl::WindowOptions window;
   window.width = options.width;
@@ -95,6 +102,7 @@ int main(int argc, char** argv) {
   window.maxSeconds = options.seconds;
   return platform::sdl::RunWindow(engine, window, [&](platform::Engine& e) {
     if (script) script->Feed(e.time.time, e.input, e.screen.height);
+    if (bot) bot->BeforeFrame();
   });
 #else
   return 0;

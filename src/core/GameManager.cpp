@@ -18,6 +18,8 @@ void GameManager::LoadGoldCoinNum() {
 void GameManager::AddGoldCoinNum(int add) {
   // 32-bit arithmetic that wraps rather than overflowing into undefined behaviour.
   goldCoinNum = static_cast<int>(static_cast<unsigned>(goldCoinNum) + static_cast<unsigned>(add));
+  if (add > 0) goldEarned += add;
+  if (add < 0) goldSpent -= add;
   engine().saveStore().SaveInt(Key::GoldCoinNum, goldCoinNum);
   if (UiManager* ui = UiManager::Instance()) ui->RefreshGoldCoinNum(goldCoinNum);
 }

@@ -20,6 +20,9 @@ class GameManager : public Singleton<GameManager> {
 
   // State.
   int goldCoinNum = 0;
+  /// Gold added to and taken from the balance since the scene started (for the headless summary).
+  long long goldEarned = 0;
+  long long goldSpent = 0;
   float videoAdsTimer = 0.f;
 
   void OnEnable() override;

@@ -16,6 +16,8 @@ nlohmann::json GameSummary(platform::Engine& engine) {
   j["seconds"] = std::round(engine.time.time * 1000.0) / 1000.0;
   j["scene"] = engine.scenes.activeSceneName();
   j["gold"] = GameManager::IsInitialized() ? GameManager::Instance()->GoldCoinNum() : 0;
+  j["goldEarned"] = GameManager::IsInitialized() ? GameManager::Instance()->goldEarned : 0;
+  j["goldSpent"] = GameManager::IsInitialized() ? GameManager::Instance()->goldSpent : 0;
   j["buildings"] = BuildingsSummary(engine.activeScene());
   j["customers"] = CustomersSummary(engine);
   j["money"] = MoneySummary(engine);

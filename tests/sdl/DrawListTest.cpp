@@ -147,4 +147,21 @@ TEST_F(DrawListTest, AModelTooWideForOneShadowKeepsOnePerPart) {
   EXPECT_EQ(Collect().shadows.size(), 2u);
 }
 
+TEST_F(DrawListTest, ShadowsLieOnTheHighestGroundBelowTheirCaster) {
+  Add(root, "Floor", {0, 0.3f, 0}).size = {10, 0.1f, 10};  // a slab whose top is at 0.35
+  Add(root, "Carpet", {3, 0.4f, 0}, MeshRenderer::Shape::Plane).size = {2, 1, 2};
+  Add(root, "Shelf", {-3, 2.f, 0}).size = {2, 0.1f, 2};  // above the caster below: not its ground
+  Add(root, "OnFloor", {0, 0.85f, 0});
+  Add(root, "OnCarpet", {3, 0.9f, 0});
+  Add(root, "UnderShelf", {-3, 0.85f, 0});
+  Add(root, "OffTheFloor", {20, 0.5f, 0});
+  const DrawList list = Collect();
+  ASSERT_EQ(list.shadows.size(), 4u) << "slabs and planes cast none";
+  EXPECT_FLOAT_EQ(list.shadows[0].centre.y, 0.35f);
+  EXPECT_FLOAT_EQ(list.shadows[1].centre.y, 0.4f);
+  EXPECT_FLOAT_EQ(list.shadows[2].centre.y, 0.35f);
+  EXPECT_FLOAT_EQ(list.shadows[3].centre.y, shadows.groundHeight);
+  EXPECT_FLOAT_EQ(list.shadows[0].strength, shadows.strength) << "standing on its ground";
+}
+
 }  // namespace

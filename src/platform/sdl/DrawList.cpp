@@ -72,11 +72,23 @@ struct ShadowGroup {
   std::vector<Footprint> parts;
 };
 
+// Flat things the shadows fall on: planes, and boxes that are wide and thin (floor slabs, carpets, standing
+// spots). Slabs cast no shadow themselves.
+bool IsGround(MeshRenderer::Shape shape, const Footprint& f) {
+  if (shape == MeshRenderer::Shape::Plane) return true;
+  if (shape != MeshRenderer::Shape::Box) return false;
+  const float height = f.hi.y - f.lo.y;
+  const float narrow = std::min(f.hi.x - f.lo.x, f.hi.z - f.lo.z);
+  return height <= 0.2f && height <= 0.25f * narrow && f.widest() >= 1.f;
+}
+
 struct Collector {
   const PoseFunction& pose;
   const ShadowSettings& settings;
   DrawList& out;
+  std::vector<Footprint> loose;
   std::vector<ShadowGroup> groups;
+  std::vector<Footprint> grounds;
 
   void Visit(const SceneObject& object, const Mat4& parentWorld, const SceneObject* model) {
     if (!object.activeSelf()) return;
@@ -93,13 +105,13 @@ struct Collector {
 
   void Add(const MeshRenderer& renderer, const Mat4& world, const SceneObject* model) {
     MeshInstance instance{KeyOf(renderer), world * PrimitiveMatrix(renderer), renderer.color};
-    if (renderer.castShadow && renderer.shape != MeshRenderer::Shape::Plane) {
-      const Footprint f = FootprintOf(instance.model);
-      if (model && f.widest() <= settings.maxFootprint)
-        GroupOf(model).parts.push_back(f);
-      else
-        Emit(f);
-    }
+    const Footprint f = FootprintOf(instance.model);
+    if (IsGround(renderer.shape, f))
+      grounds.push_back(f);
+    else if (renderer.castShadow && model && f.widest() <= settings.maxFootprint)
+      GroupOf(model).parts.push_back(f);
+    else if (renderer.castShadow)
+      loose.push_back(f);
     (renderer.color.w < 0.999f ? out.transparent : out.opaque).push_back(instance);
   }
 
@@ -112,8 +124,9 @@ struct Collector {
     return groups.back();
   }
 
-  // A model too wide for one blob (a whole area's floor and fittings) keeps a blob per primitive.
-  void EmitGroups() {
+  void EmitShadows() {
+    for (const Footprint& f : loose) Emit(f);
+    // A model too wide for one blob (a whole area's fittings) keeps a blob per primitive.
     for (const ShadowGroup& group : groups) {
       Footprint joint;
       for (const Footprint& part : group.parts) joint.Add(part);
@@ -125,14 +138,29 @@ struct Collector {
     }
   }
 
-  // The blob covers the x-z footprint and fades as the caster rises.
+  // The highest ground under the caster's centre that is not above its bottom; the default ground without one.
+  float GroundUnder(const Footprint& f) const {
+    const Vec2 centre{(f.lo.x + f.hi.x) * 0.5f, (f.lo.z + f.hi.z) * 0.5f};
+    float best = settings.groundHeight;
+    bool found = false;
+    for (const Footprint& g : grounds) {
+      const bool under = centre.x >= g.lo.x && centre.x <= g.hi.x && centre.y >= g.lo.z && centre.y <= g.hi.z;
+      if (!under || g.hi.y > f.lo.y + 0.05f) continue;
+      if (!found || g.hi.y > best) best = g.hi.y;
+      found = true;
+    }
+    return best;
+  }
+
+  // The blob covers the x-z footprint and fades as the caster rises above its ground.
   void Emit(const Footprint& f) {
     const Vec2 extent{f.hi.x - f.lo.x, f.hi.z - f.lo.z};
     if (std::max(extent.x, extent.y) > settings.maxFootprint) return;
-    const float height = std::max(f.lo.y - settings.groundHeight, 0.f);
+    const float ground = GroundUnder(f);
+    const float height = std::max(f.lo.y - ground, 0.f);
     const float fade = 1.f - height / settings.fadeHeight;
-    if (fade <= 0.f || f.hi.y < settings.groundHeight) return;
-    const Vec3 centre{(f.lo.x + f.hi.x) * 0.5f, settings.groundHeight, (f.lo.z + f.hi.z) * 0.5f};
+    if (fade <= 0.f || f.hi.y < ground) return;
+    const Vec3 centre{(f.lo.x + f.hi.x) * 0.5f, ground, (f.lo.z + f.hi.z) * 0.5f};
     const Vec2 radii = extent * 0.5f * (1.15f + 0.25f * (1.f - fade)) + Vec2(0.06f);
     out.shadows.push_back({centre, radii, settings.strength * fade});
   }
@@ -141,9 +169,9 @@ struct Collector {
 }  // namespace
 
 void CollectScene(const Scene& scene, const PoseFunction& pose, const ShadowSettings& shadows, DrawList& out) {
-  Collector collector{pose, shadows, out, {}};
+  Collector collector{pose, shadows, out, {}, {}, {}};
   for (const auto& root : scene.roots()) collector.Visit(*root, Mat4(1.f), nullptr);
-  collector.EmitGroups();
+  collector.EmitShadows();
 }
 
 }  // namespace platform::sdl

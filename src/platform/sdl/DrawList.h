@@ -47,7 +47,7 @@ struct DrawList {
 using PoseFunction = std::function<Mat4(const SceneObject&)>;
 
 struct ShadowSettings {
-  float groundHeight = 0.f;    ///< world y the shadows lie on
+  float groundHeight = 0.f;    ///< world y the shadows lie on where no ground is under them
   float maxFootprint = 6.f;    ///< casters wider than this (floors, walls) cast none, world units
   float fadeHeight = 4.f;      ///< a caster this high above the ground casts none, world units
   float strength = 0.34f;      ///< darkness under a caster that stands on the ground
@@ -55,7 +55,9 @@ struct ShadowSettings {
 
 /// Adds every enabled MeshRenderer of the active objects of `scene` (depth first, scene order) to `out`. The
 /// primitives below an object named "Mode" (a model) share one shadow over their joint footprint, unless that is
-/// wider than `maxFootprint`; other casters have one each. Shadows of models come after the others.
+/// wider than `maxFootprint`; other casters have one each. Shadows of models come after the others. A shadow lies
+/// on the highest ground under its caster that is not above it: planes, and boxes that are wide (1 unit or more)
+/// and thin (0.2 units at most, and under a quarter of their width), which cast none themselves.
 void CollectScene(const Scene& scene, const PoseFunction& pose, const ShadowSettings& shadows, DrawList& out);
 
 /// Unit mesh → object local space for one renderer (its centre, size and shape proportions).

@@ -1,9 +1,11 @@
 #include "platform/sdl/FrameRenderer.h"
 
 #include <chrono>
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/sdl/ModelPoser.h"
 #include "platform/ui/Camera.h"
@@ -28,6 +30,17 @@ FrameRenderer::FrameRenderer(const Gl& gl, RenderTarget target)
 
 FrameRenderer::~FrameRenderer() = default;
 
+// A broken GL call is our own fault: it is logged (a few times, not every frame) rather than stopping the game.
+void FrameRenderer::ReportGlErrors() {
+  for (GLenum error = gl_.GetError(); error != GL_NO_ERROR; error = gl_.GetError()) {
+    if (errorsReported_ >= 5) continue;
+    ++errorsReported_;
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04X", unsigned(error));
+    Log::Line(std::string("RENDER: GL error ") + code);
+  }
+}
+
 void FrameRenderer::Render(Engine& engine, int width, int height) {
   const auto start = std::chrono::steady_clock::now();
   if (!target_.Resize(width, height)) throw std::runtime_error("RENDER: the frame buffer is incomplete");
@@ -46,6 +59,7 @@ void FrameRenderer::Render(Engine& engine, int width, int height) {
     ui_.Draw(*ui, view, screen, Vec2(float(width), float(height)));
     stats_.ui = ui_.stats();
   }
+  ReportGlErrors();
   stats_.cpuMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }

@@ -38,6 +38,8 @@ class FrameRenderer {
   const FrameStats& stats() const { return stats_; }
 
  private:
+  void ReportGlErrors();
+
   const Gl& gl_;
   RenderTarget target_;
   SceneRenderer scene_;
@@ -46,6 +48,7 @@ class FrameRenderer {
   DrawList list_;
   ShadowSettings shadows_;
   FrameStats stats_;
+  int errorsReported_ = 0;
 };
 
 /// The view the scene is seen from: its main camera, or a three-quarter view over the player (or the origin)

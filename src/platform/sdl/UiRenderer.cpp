@@ -294,7 +294,7 @@ void UiRenderer::AddText(const platform::Text& text, const UiSystem::DrawItem& i
   // Fades change only the vertex alpha, so a fading text keeps its picture.
   for (TextRun& run : block.runs) run.color.w = text.color.w > 0.f ? Clamp01(run.color.w / text.color.w) : 1.f;
   block.pixelsPerUnit = scale;
-  block.wrapWidth = int(std::ceil(std::abs(item.rect.width) * scale)) + 1;
+  block.wrapWidth = item.rect.width > 0.f ? int(std::ceil(item.rect.width * scale)) + 1 : 0;
   block.align = HorizontalOf(text.alignment);
   const std::shared_ptr<const TextImage> picture = text_.Render(block);
   if (picture->image.empty()) return;

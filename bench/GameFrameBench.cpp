@@ -1,0 +1,111 @@
+// Cost of one frame of the whole game in a busy store: the real "Game" scene with every area and sales counter
+// bought and a customer at every counter point, the waiter at work and walk-ins turned away at the door; then the
+// same store with four times the customers (the extra ones walk in, find the store full and walk out again).
+// Reported in microseconds per frame; the goal for the busy store is 50 µs or less.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "core/GameTypes.h"
+#include "core/ObjectPool.h"
+#include "customers/Customer.h"
+#include "customers/CustomerCreateManager.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/PlatformTypes.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "store/BuildingController.h"
+#include "store/CounterController.h"
+
+using platform::SceneObject;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+class BusyStore {
+ public:
+  BusyStore() {
+    platform::Log::SetQuiet(true);
+    platform::RegisterPlatformTypes();
+    RegisterGameTypes();
+    scene = &engine.scenes.LoadScene("Game");
+    shop = scene->Find("/World/Shops/Shop1");
+    creator = scene->Find("/World/CustomerCreateManager")->GetComponent<CustomerCreateManager>();
+    engine.Frame(kFrame);  // every at-start step has run: the buildings know their parts
+    BuyEverything();
+    engine.Frame(kFrame);
+    FillFreePoints();
+    for (int i = 0; i < 120; ++i) engine.Frame(kFrame);  // let the crowd settle
+  }
+  ~BusyStore() { platform::Log::SetQuiet(false); }
+
+  /// A seated customer for every free counter point, as the shop places its fixed customers.
+  void FillFreePoints() {
+    const SceneObject* entrance = shop->Find("Entrance");
+    for (const auto& child : shop->Find("Counters")->children()) {
+      auto* counter = child->GetComponent<CounterController>();
+      for (auto& entry : counter->Location()) {
+        if (entry.customer || !entry.point) continue;
+        Customer& customer = creator->SpawnCustomer();
+        customer.PlaceAt(entry.point->Find("LightCircle")->transform().position());
+        entry.customer.Reset(&customer.gameObject());
+        customer.ArrivalCounter(*entry.point, *shop, entrance->transform().position());
+      }
+    }
+  }
+  /// Walk-in customers until `target` customers are out in all.
+  void TopUp(int target) {
+    for (int out = ActiveCustomers(); out < target; ++out) creator->CreateCustomer();
+  }
+  int ActiveCustomers() const {
+    int n = 0;
+    for (const auto& child : creator->gameObject().children()) n += child->activeSelf();
+    return n;
+  }
+  int Points() const {
+    int n = 0;
+    for (const auto& child : shop->Find("Counters")->children())
+      n += child->GetComponent<CounterController>()->Location().Count();
+    return n;
+  }
+
+  platform::Engine engine;
+  platform::Scene* scene = nullptr;
+  SceneObject* shop = nullptr;
+  CustomerCreateManager* creator = nullptr;
+
+ private:
+  void BuyEverything() {
+    for (const char* group : {"Areas", "Counters"})
+      for (const auto& child : shop->Find(group)->children()) {
+        auto* building = child->GetComponent<BuildingController>();
+        building->SetStates(BuildingStates::Show);
+        building->InitStates(false);
+        if (auto* counter = dynamic_cast<CounterController*>(building)) counter->InitData();
+      }
+  }
+};
+
+/// range(0): customers out per counter point (1: the busy store, 4: four times as many).
+void BM_GameFrameBusyStore(benchmark::State& state) {
+  BusyStore store;
+  const int target = store.Points() * int(state.range(0));
+  store.TopUp(target);
+  int frames = 0;
+  for (auto _ : state) {
+    store.engine.Frame(kFrame);
+    if (++frames % 60 == 0) {  // keep the store busy: reseat served points, replace customers that went home
+      state.PauseTiming();
+      store.FillFreePoints();
+      store.TopUp(target);
+      state.ResumeTiming();
+    }
+  }
+  state.counters["customers"] = store.ActiveCustomers();
+  state.counters["points"] = store.Points();
+}
+BENCHMARK(BM_GameFrameBusyStore)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
