@@ -1,7 +1,8 @@
 // Cost of one frame of the whole game in a busy store: the real "Game" scene with every area and sales counter
 // bought and a customer at every counter point, the waiter at work and walk-ins turned away at the door; then the
 // same store with four times the customers (the extra ones walk in, find the store full and walk out again).
-// Reported in microseconds per frame; the goal for the busy store is 50 µs or less.
+// Reported in microseconds per frame; the goal for the busy store is 50 µs or less. The same store bought but
+// empty of customers gives the part of a frame that the store itself costs.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -107,5 +108,13 @@ void BM_GameFrameBusyStore(benchmark::State& state) {
   state.counters["points"] = store.Points();
 }
 BENCHMARK(BM_GameFrameBusyStore)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+void BM_GameFrameEmptyStore(benchmark::State& state) {
+  BusyStore store;
+  store.creator->SetEnabled(false);
+  for (SceneObject* customer : store.scene->FindWithTag("Customer")) ObjectPool::Instance().Unspawn(customer);
+  for (auto _ : state) store.engine.Frame(kFrame);
+}
+BENCHMARK(BM_GameFrameEmptyStore)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -44,6 +44,8 @@ class AutoplayBot {
   void BeforeFrame();
 
   Errand errand() const { return goal_.errand; }
+  /// What the current errand is about: the building, customer, product counter or money pile (nullptr when idle).
+  platform::SceneObject* errandTarget() const { return goal_.target.get(); }
   /// Game seconds when, for the first time, no building was left to buy (none not shown or on offer); negative
   /// before that.
   double allBoughtAt() const { return allBoughtAt_; }

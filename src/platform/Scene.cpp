@@ -52,8 +52,10 @@ void Scene::Activate() {
   // Snapshot the roots: creation steps may add objects, which wake themselves as they are added.
   std::vector<SceneObject*> roots;
   for (auto& r : roots_) roots.push_back(r.get());
+  waking_ = true;
   for (SceneObject* r : roots)
     if (r->activeSelf()) r->Activate();
+  waking_ = false;
 }
 
 void Scene::CollectActive(SceneObject& o) {

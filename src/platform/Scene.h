@@ -32,6 +32,8 @@ class Scene {
   /// Runs the creation and enabled steps of everything active (once, when the scene becomes live).
   void Activate();
   bool live() const { return live_; }
+  /// True while Activate wakes the scene: a component that throws then is logged and the others still wake.
+  bool waking() const { return waking_; }
 
   // Frame steps.
   void RunStarts();
@@ -57,6 +59,7 @@ class Scene {
   Engine* engine_;
   std::string name_;
   bool live_ = false;
+  bool waking_ = false;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> activeComponents_;  // snapshot for the frame's steps, parents before children
   std::vector<Component*> startOrder_;        // the same components, children before parents

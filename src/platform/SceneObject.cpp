@@ -7,6 +7,7 @@
 
 #include "platform/Component.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 
 namespace platform {
@@ -135,6 +136,15 @@ void SceneObject::Activate() {
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (!activeSelf_ || destroyed_) return;
+    if (scene_ && scene_->waking()) {
+      // No frame loop is around the scene's first wake-up to catch a content error.
+      try {
+        c->RunAwakeAndEnable();
+      } catch (const std::exception& e) {
+        Log::Line(e.what());
+      }
+      continue;
+    }
     c->RunAwakeAndEnable();
   }
   for (size_t i = 0; i < children_.size(); ++i) {

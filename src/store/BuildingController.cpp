@@ -6,7 +6,10 @@
 #include "core/GameManager.h"
 #include "core/GoldNum.h"
 #include "platform/ContentError.h"
+#include "platform/Engine.h"
 #include "platform/SceneObject.h"
+#include "platform/nav/NavVolumes.h"
+#include "platform/nav/Navigation.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
@@ -93,7 +96,11 @@ void BuildingController::ShowForm(bool modeShown, bool canvasShown, bool collide
 void BuildingController::PopIn(SceneObject& part, float scale) {
   platform::Tweens::KillTweensOf(part.transform());
   part.transform().SetLocalScale(platform::Vec3(0.f));
-  platform::Tweens::Scale(part.transform(), scale, PopInSeconds).SetEase(platform::Ease::OutBack);
+  auto& pop = platform::Tweens::Scale(part.transform(), scale, PopInSeconds).SetEase(platform::Ease::OutBack);
+  // The navigation mesh was baked while the floors and obstacles of the model were still scaled to nothing, and
+  // it does not follow a scale: bake it again once they have their full size.
+  if (part.GetComponentInChildren<platform::NavFloor>() || part.GetComponentInChildren<platform::NavObstacle>())
+    pop.OnComplete([] { platform::Engine::Get().System<platform::Navigation>().Rebuild(); });
 }
 
 void BuildingController::UnlockGround() {

@@ -5,6 +5,8 @@
 
 #include "platform/Component.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/ContentError.h"
+#include "platform/Log.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 
@@ -129,4 +131,21 @@ TEST_F(LifecycleTest, SetParentKeepsWorldPose) {
   EXPECT_NEAR(p.y, 2, 1e-4);
   EXPECT_NEAR(p.z, 3, 1e-4);
   EXPECT_EQ(scene.Find("/A/B"), &b);
+}
+
+TEST_F(LifecycleTest, AContentErrorWhileTheSceneWakesIsLoggedAndTheRestWakes) {
+  struct Broken : ComponentOf<Broken> {
+    void Awake() override { throw ContentError("broken content"); }
+  };
+  std::vector<std::string> lines;
+  const int id = Log::AddListener([&](std::string_view l) { lines.emplace_back(l); });
+  Scene scene(engine, "Fixture");
+  auto broken = std::make_unique<SceneObject>("Broken");
+  broken->AddComponent<Broken>();
+  scene.AddRoot(std::move(broken));
+  scene.AddRoot(WithRecorder("After"));
+  scene.Activate();
+  Log::RemoveListener(id);
+  EXPECT_EQ(lines, std::vector<std::string>{"broken content"});
+  EXPECT_EQ(calls, (std::vector<std::string>{"After.Awake", "After.OnEnable"}));
 }

@@ -113,8 +113,9 @@ TEST_F(DrawListTest, ShadowsFallUnderCastersAndFadeWithHeight) {
   Add(root, "NoShadow", {9, 0.5f, 0}).castShadow = false;
   Add(root, "Floor", {0, 0, 0}, MeshRenderer::Shape::Plane).size = {4, 1, 4};
   Add(root, "Wall", {0, 1, 8}).size = {20, 2, 1};
+  Add(root, "Spot", {0, 0.01f, 4}, MeshRenderer::Shape::Cylinder).size = {0.8f, 0.02f, 0.8f};
   const DrawList list = Collect();
-  ASSERT_EQ(list.shadows.size(), 2u);
+  ASSERT_EQ(list.shadows.size(), 2u) << "nothing from the plane, the wall, the paper-thin spot";
   EXPECT_EQ(list.shadows[0].centre, Vec3(0, shadows.groundHeight, 0));
   EXPECT_FLOAT_EQ(list.shadows[0].strength, shadows.strength);
   EXPECT_GT(list.shadows[0].radii.x, 0.5f) << "a little wider than the caster";

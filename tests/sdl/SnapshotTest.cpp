@@ -191,6 +191,56 @@ TEST_F(SnapshotInterface, DrawsImagesWithTheirSpritesAndExactFills) {
   EXPECT_FALSE(IsColour(Pixel(image, {170, 250}), {0, 1, 0})) << "right half stays empty";
 }
 
+TEST_F(SnapshotInterface, RadialFillsGrowFromTheirOriginInTheirDirection) {
+  struct Case {
+    int origin;  // 0 bottom, 1 right, 2 top, 3 left
+    bool clockwise;
+    float amount;
+    const char* quadrants;  // filled ones among lower-left, lower-right, upper-left, upper-right, as "LL LR UL UR"
+  };
+  const Case cases[] = {
+      {0, true, 0.25f, "LL"},         {0, false, 0.25f, "LR"},         {2, true, 0.25f, "UR"},
+      {1, true, 0.5f, "LL LR"},       {3, true, 0.75f, "LR UL UR"},    {0, true, 1.f, "LL LR UL UR"},
+      {1, false, 0.25f, "UR"},        {2, false, 0.5f, "LL UL"},       {0, true, 0.f, ""},
+  };
+  for (int i = 0; i < 9; ++i) {
+    const Case& c = cases[i];
+    auto& image = AddImage(*hud, "Radial", {50.f + 85.f * float(i % 3), 400.f - 85.f * float(i / 3)}, {80, 80},
+                           {0, 0, 1, 1});
+    image.type = platform::Image::Type::Filled;
+    image.fillOrigin = c.origin;
+    image.fillClockwise = c.clockwise;
+    image.SetFillAmount(c.amount);
+  }
+  const Image image = Shoot();
+  ASSERT_FALSE(image.empty());
+  for (int i = 0; i < 9; ++i) {
+    const Vec2 centre{50.f + 85.f * float(i % 3), 400.f - 85.f * float(i / 3)};
+    const std::pair<const char*, Vec2> quadrants[] = {
+        {"LL", {-20, -20}}, {"LR", {20, -20}}, {"UL", {-20, 20}}, {"UR", {20, 20}}};
+    for (const auto& [name, offset] : quadrants) {
+      const bool filled = std::string(cases[i].quadrants).find(name) != std::string::npos;
+      EXPECT_EQ(IsColour(Pixel(image, centre + offset), {0, 0, 1}), filled) << "case " << i << " quadrant " << name;
+    }
+  }
+}
+
+TEST_F(SnapshotInterface, HorizontalFillsStartAtTheirOriginSide) {
+  for (int origin = 0; origin < 2; ++origin) {
+    auto& bar = AddImage(*hud, "Bar", {135, 300.f - 60.f * float(origin)}, {200, 30}, {0, 1, 0, 1});
+    bar.type = platform::Image::Type::Filled;
+    bar.fillMethod = platform::Image::FillMethod::Horizontal;
+    bar.fillOrigin = origin;
+    bar.SetFillAmount(0.25f);
+  }
+  const Image image = Shoot();
+  ASSERT_FALSE(image.empty());
+  EXPECT_TRUE(IsColour(Pixel(image, {45, 300}), {0, 1, 0})) << "from the left: its first quarter";
+  EXPECT_FALSE(IsColour(Pixel(image, {100, 300}), {0, 1, 0}));
+  EXPECT_TRUE(IsColour(Pixel(image, {225, 240}), {0, 1, 0})) << "from the right: its last quarter";
+  EXPECT_FALSE(IsColour(Pixel(image, {170, 240}), {0, 1, 0}));
+}
+
 TEST_F(SnapshotInterface, MasksClipTheirChildrenAndTextsAreDrawn) {
   auto& viewport = Element(*hud, "Viewport", {135, 300}, {100, 100});
   viewport.AddComponent<platform::RectMask2D>();

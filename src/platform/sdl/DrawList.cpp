@@ -54,10 +54,12 @@ struct Footprint {
   float widest() const { return std::max(hi.x - lo.x, hi.z - lo.z); }
 };
 
-Footprint FootprintOf(const Mat4& model) {
+// A plane's unit mesh is flat: only its square counts, not the cube around it.
+Footprint FootprintOf(const Mat4& model, MeshRenderer::Shape shape) {
   Footprint f;
+  const float halfHeight = shape == MeshRenderer::Shape::Plane ? 0.f : 0.5f;
   for (int i = 0; i < 8; ++i) {
-    const Vec3 corner{(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f};
+    const Vec3 corner{(i & 1) ? 0.5f : -0.5f, (i & 2) ? halfHeight : -halfHeight, (i & 4) ? 0.5f : -0.5f};
     const Vec3 w = Vec3(model * Vec4(corner, 1.f));
     f.lo = glm::min(f.lo, w);
     f.hi = glm::max(f.hi, w);
@@ -105,12 +107,14 @@ struct Collector {
 
   void Add(const MeshRenderer& renderer, const Mat4& world, const SceneObject* model) {
     MeshInstance instance{KeyOf(renderer), world * PrimitiveMatrix(renderer), renderer.color};
-    const Footprint f = FootprintOf(instance.model);
+    const Footprint f = FootprintOf(instance.model, renderer.shape);
+    // Paper-thin things (decals, standing spots) lie flat and cast nothing.
+    const bool casts = renderer.castShadow && f.hi.y - f.lo.y > 0.05f;
     if (IsGround(renderer.shape, f))
       grounds.push_back(f);
-    else if (renderer.castShadow && model && f.widest() <= settings.maxFootprint)
+    else if (casts && model && f.widest() <= settings.maxFootprint)
       GroupOf(model).parts.push_back(f);
-    else if (renderer.castShadow)
+    else if (casts)
       loose.push_back(f);
     (renderer.color.w < 0.999f ? out.transparent : out.opaque).push_back(instance);
   }

@@ -57,7 +57,8 @@ struct ShadowSettings {
 /// primitives below an object named "Mode" (a model) share one shadow over their joint footprint, unless that is
 /// wider than `maxFootprint`; other casters have one each. Shadows of models come after the others. A shadow lies
 /// on the highest ground under its caster that is not above it: planes, and boxes that are wide (1 unit or more)
-/// and thin (0.2 units at most, and under a quarter of their width), which cast none themselves.
+/// and thin (0.2 units at most, and under a quarter of their width), which cast none themselves; nor do things
+/// 0.05 units thin or less.
 void CollectScene(const Scene& scene, const PoseFunction& pose, const ShadowSettings& shadows, DrawList& out);
 
 /// Unit mesh → object local space for one renderer (its centre, size and shape proportions).

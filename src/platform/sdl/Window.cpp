@@ -1,6 +1,7 @@
 #include "platform/sdl/Window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -16,7 +17,10 @@
 
 namespace platform::sdl {
 
-bool DisplayAvailable(std::string& why) {
+namespace {
+
+// One try at the video subsystem: true when SDL reaches a real display.
+bool ProbeDisplay(std::string& why) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
     return false;
@@ -26,6 +30,19 @@ bool DisplayAvailable(std::string& why) {
   if (!real) why = driver.empty() ? "no video display" : "only the \"" + driver + "\" video driver is available";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return real;
+}
+
+}  // namespace
+
+// A display named in the environment that does not answer at once is asked again for a moment: a virtual X server
+// may still be starting.
+bool DisplayAvailable(std::string& why) {
+  const bool named = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  for (int attempt = 0;; ++attempt) {
+    if (ProbeDisplay(why)) return true;
+    if (!named || attempt >= 3) return false;
+    SDL_Delay(250);
+  }
 }
 
 namespace {
