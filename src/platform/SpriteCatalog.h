@@ -4,7 +4,8 @@
 //
 // Every sprite is a square of kSpritePixels. White sprites take the Image's colour as their colour; coloured ones
 // (icons, the coin) are drawn as they are under a white Image colour. A sliced sprite keeps `border` pixels at each
-// edge unstretched; on screen those corners measure `border` canvas units (never more than half the rectangle).
+// edge unstretched; on screen those corners measure `border` canvas units (never more than half the rectangle). It
+// is drawn sliced whatever the Image's type, so its corners stay round at any size; a horizontal fill cuts it.
 #include <algorithm>
 #include <array>
 #include <string_view>

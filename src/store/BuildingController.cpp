@@ -98,9 +98,20 @@ void BuildingController::PopIn(SceneObject& part, float scale) {
   part.transform().SetLocalScale(platform::Vec3(0.f));
   auto& pop = platform::Tweens::Scale(part.transform(), scale, PopInSeconds).SetEase(platform::Ease::OutBack);
   // The navigation mesh was baked while the floors and obstacles of the model were still scaled to nothing, and
-  // it does not follow a scale: bake it again once they have their full size.
-  if (part.GetComponentInChildren<platform::NavFloor>() || part.GetComponentInChildren<platform::NavObstacle>())
+  // it does not follow a scale: once they have their full size, bake the whole mesh again for a floor, or the
+  // tiles under the obstacles (which an obstacle turned off and on again marks).
+  if (part.GetComponentInChildren<platform::NavFloor>()) {
     pop.OnComplete([] { platform::Engine::Get().System<platform::Navigation>().Rebuild(); });
+  } else if (part.GetComponentInChildren<platform::NavObstacle>()) {
+    platform::Ref<SceneObject> model(&part);
+    pop.OnComplete([model] {
+      if (!model) return;
+      for (platform::NavObstacle* obstacle : model->GetComponentsInChildren<platform::NavObstacle>()) {
+        obstacle->SetEnabled(false);
+        obstacle->SetEnabled(true);
+      }
+    });
+  }
 }
 
 void BuildingController::UnlockGround() {

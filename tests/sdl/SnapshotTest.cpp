@@ -241,6 +241,22 @@ TEST_F(SnapshotInterface, HorizontalFillsStartAtTheirOriginSide) {
   EXPECT_FALSE(IsColour(Pixel(image, {170, 240}), {0, 1, 0}));
 }
 
+TEST_F(SnapshotInterface, BorderedSpritesStaySlicedAndFillsCutThem) {
+  auto& bar = AddImage(*hud, "Bar", {135, 300}, {200, 40}, {1, 0, 0, 1}, "bar");
+  bar.type = platform::Image::Type::Filled;
+  bar.fillMethod = platform::Image::FillMethod::Horizontal;
+  bar.SetFillAmount(0.5f);
+  AddImage(*hud, "Panel", {135, 150}, {240, 60}, {0, 0, 1, 1}, "panel");  // Simple, yet sliced
+  const Image image = Shoot();
+  ASSERT_FALSE(image.empty());
+  EXPECT_FALSE(IsColour(Pixel(image, {37, 318}), {1, 0, 0})) << "the bar's end is round";
+  EXPECT_TRUE(IsColour(Pixel(image, {55, 300}), {1, 0, 0}));
+  for (float y : {284.f, 300.f, 316.f}) EXPECT_TRUE(IsColour(Pixel(image, {133, y}), {1, 0, 0})) << "cut straight at " << y;
+  EXPECT_FALSE(IsColour(Pixel(image, {138, 300}), {1, 0, 0}));
+  EXPECT_FALSE(IsColour(Pixel(image, {16, 179}), {0, 0, 1})) << "the panel's corner stays round";
+  EXPECT_TRUE(IsColour(Pixel(image, {30, 150}), {0, 0, 1})) << "while its sides are not squeezed";
+}
+
 TEST_F(SnapshotInterface, MasksClipTheirChildrenAndTextsAreDrawn) {
   auto& viewport = Element(*hud, "Viewport", {135, 300}, {100, 100});
   viewport.AddComponent<platform::RectMask2D>();

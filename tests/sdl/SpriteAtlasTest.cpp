@@ -50,7 +50,7 @@ TEST(SpritePainter, ShapesHaveTheirHolesAndEdgesWhereTheyShould) {
   EXPECT_LT(PaintSprite("joystick_base").At(64, 64)[3], 128) << "the joystick base lets the floor show through";
 }
 
-TEST(SpriteAtlas, PacksEverySpriteWithItsBorderAndAMargin) {
+TEST(SpriteAtlas, PacksEverySpriteWithItsBorderAndAMarginOfItsEdge) {
   const platform::sdl::SpriteAtlas atlas;
   for (const auto& info : platform::kSprites) {
     const auto* entry = atlas.Find(info.name);
@@ -62,7 +62,8 @@ TEST(SpriteAtlas, PacksEverySpriteWithItsBorderAndAMargin) {
     EXPECT_EQ(int(entry->uvMax.x * float(image.width) + 0.5f) - left, kSpritePixels);
     const Image sprite = PaintSprite(info.name);
     EXPECT_EQ(image.At(left + 64, top + 64)[3], sprite.At(64, 64)[3]) << info.name;
-    EXPECT_EQ(image.At(left - 1, top + 64)[3], 0) << "margin left of " << info.name;
+    EXPECT_EQ(image.At(left - 1, top + 64)[3], sprite.At(0, 64)[3]) << "the margin repeats the edge of " << info.name;
+    EXPECT_EQ(image.At(left + kSpritePixels + 3, top + 64)[3], sprite.At(kSpritePixels - 1, 64)[3]) << info.name;
   }
   EXPECT_EQ(atlas.Find("missing"), nullptr);
   std::string error;

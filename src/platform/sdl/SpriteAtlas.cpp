@@ -16,8 +16,11 @@ SpriteAtlas::SpriteAtlas() {
     const SpriteInfo& info = kSprites[std::size_t(i)];
     const Image sprite = PaintSprite(info.name);
     const int left = (i % columns) * cell + kMargin, top = (i / columns) * cell + kMargin;
-    for (int y = 0; y < kSpritePixels; ++y)
-      std::copy_n(sprite.At(0, y), kSpritePixels * 4, image_.At(left, top + y));
+    // The margin repeats the sprite's edge, so filtering at the edge of a full square ("white") stays solid.
+    for (int y = -kMargin; y < kSpritePixels + kMargin; ++y)
+      for (int x = -kMargin; x < kSpritePixels + kMargin; ++x)
+        std::copy_n(sprite.At(std::clamp(x, 0, kSpritePixels - 1), std::clamp(y, 0, kSpritePixels - 1)), 4,
+                    image_.At(left + x, top + y));
     const Vec2 size(float(image_.width), float(image_.height));
     entries_[std::string(info.name)] = {Vec2(float(left), float(top)) / size,
                                         Vec2(float(left + kSpritePixels), float(top + kSpritePixels)) / size,

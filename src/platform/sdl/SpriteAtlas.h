@@ -1,6 +1,6 @@
 #pragma once
 // Every sprite of the catalogue painted once and packed into one picture, so the interface draws from a single
-// texture. Each sprite keeps a transparent margin so that filtering never bleeds a neighbour in.
+// texture. Each sprite has a margin that repeats its edge, so that filtering never bleeds a neighbour in.
 #include <map>
 #include <string>
 #include <string_view>
@@ -12,7 +12,7 @@ namespace platform::sdl {
 
 class SpriteAtlas {
  public:
-  static constexpr int kMargin = 4;  ///< transparent pixels around each sprite
+  static constexpr int kMargin = 4;  ///< pixels around each sprite that repeat its edge
 
   /// Paints and packs the whole catalogue.
   SpriteAtlas();

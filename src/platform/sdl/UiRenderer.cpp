@@ -228,9 +228,13 @@ void UiRenderer::AddQuad(const Mat4& toWorld, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 
   batches_.back().count += 6;
 }
 
+// A sprite with a border is always drawn sliced, so its corners stay round at any size; a horizontal fill cuts
+// that drawing at the fill amount, and a radial fill is cut by the shader.
 void UiRenderer::AddImage(const platform::Image& image, const UiSystem::DrawItem& item, const Mat4& toWorld) {
   const Color colour = image.drawColor();
   if (colour.w <= 0.f || item.rect.width == 0.f || item.rect.height == 0.f) return;
+  const bool filled = image.type == platform::Image::Type::Filled;
+  if (filled && image.fillAmount() <= 0.f) return;
   ++stats_.graphics;
   const SpriteAtlas::Entry& sprite = Sprite(image.sprite);
   Rect r = item.rect;
@@ -238,38 +242,46 @@ void UiRenderer::AddImage(const platform::Image& image, const UiSystem::DrawItem
     const float side = std::min(std::abs(r.width), std::abs(r.height));
     r = {r.x + (r.width - side) / 2.f, r.y + (r.height - side) / 2.f, side, side};
   }
-  const Vec2 lo = r.min(), hi = r.max();
-  if (image.type == platform::Image::Type::Sliced && sprite.border > 0) {
-    const float texel = (sprite.uvMax.x - sprite.uvMin.x) / float(kSpritePixels);
-    const float border = std::min({float(sprite.border), std::abs(r.width) / 2.f, std::abs(r.height) / 2.f});
-    const float uvBorder = float(sprite.border) * texel;
-    const float xs[] = {lo.x, lo.x + border, hi.x - border, hi.x};
-    const float ys[] = {lo.y, lo.y + border, hi.y - border, hi.y};
-    const float us[] = {sprite.uvMin.x, sprite.uvMin.x + uvBorder, sprite.uvMax.x - uvBorder, sprite.uvMax.x};
-    const float vs[] = {sprite.uvMax.y, sprite.uvMax.y - uvBorder, sprite.uvMin.y + uvBorder, sprite.uvMin.y};
-    for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 3; ++i)
-        AddQuad(toWorld, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j]}, colour, r,
-                Vec4(0.f));
-    return;
-  }
-  if (image.type == platform::Image::Type::Filled && image.fillMethod == platform::Image::FillMethod::Horizontal) {
-    const float amount = image.fillAmount();
-    if (amount <= 0.f) return;
-    const bool fromRight = image.fillOrigin == 1;
-    const float x0 = fromRight ? hi.x - r.width * amount : lo.x, x1 = fromRight ? hi.x : lo.x + r.width * amount;
-    const float span = sprite.uvMax.x - sprite.uvMin.x;
-    const float u0 = fromRight ? sprite.uvMax.x - span * amount : sprite.uvMin.x;
-    const float u1 = fromRight ? sprite.uvMax.x : sprite.uvMin.x + span * amount;
-    AddQuad(toWorld, {x0, lo.y}, {x1, hi.y}, {u0, sprite.uvMin.y}, {u1, sprite.uvMax.y}, colour, r, Vec4(0.f));
-    return;
-  }
+  float clipLo = r.x, clipHi = r.x + r.width;
   Vec4 fill(0.f);
-  if (image.type == platform::Image::Type::Filled) {
-    if (image.fillAmount() <= 0.f) return;
+  if (filled && image.fillMethod == platform::Image::FillMethod::Horizontal) {
+    if (image.fillOrigin == 1)
+      clipLo = clipHi - r.width * image.fillAmount();
+    else
+      clipHi = clipLo + r.width * image.fillAmount();
+  } else if (filled) {
     fill = {1.f, image.fillAmount(), float(std::clamp(image.fillOrigin, 0, 3)), image.fillClockwise ? 1.f : 0.f};
   }
-  AddQuad(toWorld, lo, hi, sprite.uvMin, sprite.uvMax, colour, r, fill);
+  AddSprite(toWorld, r, sprite, colour, clipLo, clipHi, fill);
+}
+
+void UiRenderer::AddSprite(const Mat4& toWorld, const Rect& r, const SpriteAtlas::Entry& sprite, Color colour,
+                           float clipLo, float clipHi, Vec4 fill) {
+  const Vec2 lo = r.min(), hi = r.max();
+  const float texel = (sprite.uvMax.x - sprite.uvMin.x) / float(kSpritePixels);
+  const float border = std::min({float(sprite.border), std::abs(r.width) / 2.f, std::abs(r.height) / 2.f});
+  const float uvBorder = float(sprite.border) * texel;
+  const float xs[] = {lo.x, lo.x + border, hi.x - border, hi.x};
+  const float ys[] = {lo.y, lo.y + border, hi.y - border, hi.y};
+  const float us[] = {sprite.uvMin.x, sprite.uvMin.x + uvBorder, sprite.uvMax.x - uvBorder, sprite.uvMax.x};
+  const float vs[] = {sprite.uvMax.y, sprite.uvMax.y - uvBorder, sprite.uvMin.y + uvBorder, sprite.uvMin.y};
+  for (int i = 0; i < 3; ++i) {
+    float x0 = xs[i], x1 = xs[i + 1], u0 = us[i], u1 = us[i + 1];
+    if (x1 <= x0 || x1 <= clipLo || x0 >= clipHi) continue;
+    // Cut the column at the clip, moving its texture coordinates with it.
+    if (x0 < clipLo) {
+      u0 = u0 + (u1 - u0) * (clipLo - x0) / (x1 - x0);
+      x0 = clipLo;
+    }
+    if (x1 > clipHi) {
+      u1 = u0 + (u1 - u0) * (clipHi - x0) / (x1 - x0);
+      x1 = clipHi;
+    }
+    for (int j = 0; j < 3; ++j) {
+      if (ys[j + 1] <= ys[j]) continue;
+      AddQuad(toWorld, {x0, ys[j]}, {x1, ys[j + 1]}, {u0, vs[j + 1]}, {u1, vs[j]}, colour, r, fill);
+    }
+  }
 }
 
 float UiRenderer::PixelsPerUnit(const Mat4& toWorld, bool screenSpace) const {

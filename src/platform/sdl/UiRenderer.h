@@ -58,6 +58,9 @@ class UiRenderer {
 
   void DrawCanvasItems(const std::vector<UiSystem::DrawItem>& items, const Mat4& toWorldFix, bool screenSpace);
   void AddImage(const platform::Image& image, const UiSystem::DrawItem& item, const Mat4& toWorld);
+  /// The sprite over `r` (sliced by its border), only between local x `clipLo` and `clipHi`.
+  void AddSprite(const Mat4& toWorld, const Rect& r, const SpriteAtlas::Entry& sprite, Color colour, float clipLo,
+                 float clipHi, Vec4 fill);
   void AddText(const platform::Text& text, const UiSystem::DrawItem& item, const Mat4& toWorld, bool screenSpace);
   void AddQuad(const Mat4& toWorld, Vec2 lo, Vec2 hi, Vec2 uvLo, Vec2 uvHi, Color colour, const Rect& rect,
                Vec4 fill);
