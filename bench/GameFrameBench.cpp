@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <vector>
+#include <cstdlib>
 
 #include "core/GameTypes.h"
 #include "core/ObjectPool.h"
@@ -72,7 +73,8 @@ class BusyStore {
     return n;
   }
 
-  platform::Engine engine;
+  static platform::EngineOptions Opts() { platform::EngineOptions o; if (const char* d = std::getenv("CONTENT")) o.contentDir = d; return o; }
+  platform::Engine engine{Opts()};
   platform::Scene* scene = nullptr;
   SceneObject* shop = nullptr;
   CustomerCreateManager* creator = nullptr;

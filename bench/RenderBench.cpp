@@ -1,6 +1,7 @@
-// The window's renderer on a busy shop at 540 × 960: whole frames per second (game step, 3D scene, interface,
-// present, swap; run under Xvfb with Mesa's software renderer the goal is 60 or more), the renderer's own CPU time
-// per frame, and the CPU-only parts (collecting the draw list, cached and fresh texts).
+// The window's renderer on a busy shop at 540 × 960: whole frames per second (under Xvfb with Mesa's software
+// renderer the goal is 60 or more: xvfb-run -a -s "-screen 0 1280x1024x24" shopkeeper_bench
+// --benchmark_filter=Render|Window), the renderer's own CPU time per frame (renderer_cpu_ms), and the CPU-only
+// parts: collecting the draw list, cached and fresh texts.
 #include <benchmark/benchmark.h>
 
 #include "BusyScene.h"
@@ -8,6 +9,7 @@
 #include "platform/sdl/FrameRenderer.h"
 #include "platform/sdl/GlWindow.h"
 #include "platform/sdl/ModelPoser.h"
+#include "platform/sdl/RenderTarget.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/sdl/Window.h"
 
@@ -15,7 +17,9 @@ namespace {
 
 using namespace platform;
 
-void BM_WindowFrame(benchmark::State& state) {
+// Whole frames of the busy shop in a 540 × 960 window, as the window loop runs them: the game step, the 3D scene,
+// the interface, the copy into the window when drawn off screen, and the swap (which waits for the frame before).
+void RunFrames(benchmark::State& state, bool windowFramebuffer, int samples) {
   std::string why;
   if (!sdl::DisplayAvailable(why)) {
     state.SkipWithError(("no display (" + why + "); run under xvfb-run").c_str());
@@ -30,11 +34,16 @@ void BM_WindowFrame(benchmark::State& state) {
     state.SkipWithError(why.c_str());
     return;
   }
+  if (windowFramebuffer && !window->framebufferUsable()) {
+    state.SkipWithError("the window's frame buffer lacks alpha, depth or stencil");
+    return;
+  }
   SDL_GL_SetSwapInterval(0);  // measure the renderer, not the display's refresh
   int width = 0, height = 0;
   window->DrawableSize(width, height);
   engine.screen = {width, height};
-  sdl::FrameRenderer renderer(window->gl(), int(state.range(0)));
+  sdl::FrameRenderer renderer(window->gl(), windowFramebuffer ? sdl::RenderTarget::WindowFramebuffer(window->gl())
+                                                              : sdl::RenderTarget(window->gl(), samples));
   double cpu = 0.0;
   for (auto _ : state) {
     engine.Frame(1.f / 60.f);
@@ -42,15 +51,22 @@ void BM_WindowFrame(benchmark::State& state) {
     cpu += renderer.stats().cpuMilliseconds;
     renderer.target().Present(width, height);
     window->Swap();
-    window->gl().Finish();
   }
+  window->gl().Finish();
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["renderer_cpu_ms"] = cpu / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["instances"] = renderer.stats().scene.instances;
   state.counters["ui_graphics"] = renderer.stats().ui.graphics;
   state.counters["draw_calls"] = renderer.stats().scene.drawCalls + renderer.stats().ui.drawCalls;
 }
-BENCHMARK(BM_WindowFrame)->ArgName("samples")->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// As the window draws on a software rasteriser: straight into its own frame buffer.
+void BM_WindowFrame(benchmark::State& state) { RunFrames(state, true, 0); }
+BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// As on a graphics card: off screen, multisampled or not, then copied into the window.
+void BM_WindowFrameOffscreen(benchmark::State& state) { RunFrames(state, false, int(state.range(0))); }
+BENCHMARK(BM_WindowFrameOffscreen)->ArgName("samples")->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CollectScene(benchmark::State& state) {
   Engine engine;

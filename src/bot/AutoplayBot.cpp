@@ -90,35 +90,62 @@ int AutoplayBot::done(Errand e) const {
 
 // --- Looking at the store ------------------------------------------------------------------------------------
 
-void AutoplayBot::Survey() {
-  view_ = View{};
-  std::vector<Customer*> waiting;
-  std::vector<const SceneObject*> covered;
+void AutoplayBot::FindFixtures() {
+  fixtures_ = Fixtures{};
+  fixtures_.scene = engine_.activeScene();
   engine_.activeScene()->ForEachActiveComponent([&](platform::Component& c) {
-    if (auto* building = dynamic_cast<BuildingController*>(&c)) {
-      ++view_.buildings;
-      if (building->States() != BuildingStates::Show) ++view_.unbought;
-      const platform::Collider* trigger = TriggerOf(building->gameObject(), building);
-      if (building->States() == BuildingStates::NeedGold && trigger && trigger->registered())
-        view_.onOffer.push_back(building);
-    } else if (auto* customer = dynamic_cast<Customer*>(&c)) {
-      if (customer->CustomerStates() == CustomerStates::WaitingGoods && customer->CommodityType() != CommodityType::NONE)
-        waiting.push_back(customer);
-    } else if (auto* counter = dynamic_cast<CommodityCounter*>(&c)) {
-      view_.counters.emplace(counter->CommodityType(), counter);
-    } else if (auto* waiter = dynamic_cast<Waiter*>(&c)) {
-      if (const SceneObject* first = CoveredBy(*waiter)) covered.push_back(first);
-    }
+    if (auto* building = dynamic_cast<BuildingController*>(&c))
+      fixtures_.buildings.emplace_back(building);
+    else if (auto* counter = dynamic_cast<CommodityCounter*>(&c))
+      fixtures_.counters.emplace_back(counter);
+    else if (auto* waiter = dynamic_cast<Waiter*>(&c))
+      fixtures_.waiters.emplace_back(waiter);
   });
-  for (Customer* customer : waiting)
-    if (std::ranges::find(covered, &customer->gameObject()) == covered.end()) view_.waiting.push_back(customer);
+}
+
+void AutoplayBot::Survey() {
+  // Waiters hired later and counters of kinds unlocked later were inactive when the fixtures were found.
+  if (fixtures_.scene != engine_.activeScene() || Now() >= nextFixtureSearch_) {
+    FindFixtures();
+    nextFixtureSearch_ = Now() + FixtureSeconds;
+  }
+  view_ = View{};
+  for (const auto& building : fixtures_.buildings) {
+    if (!building) continue;
+    ++view_.buildings;
+    if (building->States() != BuildingStates::Show) ++view_.unbought;
+    const platform::Collider* trigger = TriggerOf(building->gameObject(), building.get());
+    if (building->States() == BuildingStates::NeedGold && trigger && trigger->registered())
+      view_.onOffer.push_back(building.get());
+  }
+  for (const auto& counter : fixtures_.counters)
+    if (counter && counter->isActiveAndEnabled()) view_.counters.emplace(counter->CommodityType(), counter.get());
+  std::vector<const SceneObject*> covered;
+  for (const auto& waiter : fixtures_.waiters)
+    if (waiter && waiter->isActiveAndEnabled())
+      if (const SceneObject* first = CoveredBy(*waiter)) covered.push_back(first);
+  for (SceneObject* o : engine_.activeScene()->FindWithTag("Customer")) {
+    Customer* customer = o->GetComponent<Customer>();
+    if (!customer || customer->CustomerStates() != CustomerStates::WaitingGoods) continue;
+    if (customer->CommodityType() == CommodityType::NONE || std::ranges::find(covered, o) != covered.end()) continue;
+    view_.waiting.push_back(customer);
+  }
+  SurveyMoney();
+  if (view_.buildings > 0 && view_.unbought == 0 && allBoughtAt_ < 0.0) allBoughtAt_ = Now();
+}
+
+// Dropped money lies under the game manager's loose-object parent.
+void AutoplayBot::SurveyMoney() {
+  const SceneObject* loose = GameManager::Instance()->Content();
+  if (!loose) return;
   auto& nav = engine_.System<platform::Navigation>();
-  for (SceneObject* pile : engine_.activeScene()->FindWithTag("GroundMoney")) {
+  for (const auto& child : loose->children()) {
+    SceneObject* pile = child.get();
+    if (!pile->activeSelf() || !pile->CompareTag("GroundMoney")) continue;
     if (!nav.NearestPoint(pile->transform().position(), BotSteering::MeshTolerance)) continue;
     view_.money.push_back(pile);
     if (const Price* price = pile->GetComponent<Price>()) view_.floorMoney += price->price;
   }
-  if (view_.buildings > 0 && view_.unbought == 0 && allBoughtAt_ < 0.0) allBoughtAt_ = Now();
 }
 
 // --- Choosing an errand ----------------------------------------------------------------------------------------
@@ -188,7 +215,8 @@ bool AutoplayBot::ChooseFetch(const std::map<CommodityType, int>& carried, int c
   Begin(Errand::Fetch, &view_.counters.at(kind)->gameObject());
   goal_.kind = kind;
   const auto have = carried.find(kind);
-  goal_.wanted = (have == carried.end() ? 0 : have->second) + std::min(most, MaxCarried - carriedCount);
+  // One more than is wanted now: the next customer of the kind is usually on the way.
+  goal_.wanted = (have == carried.end() ? 0 : have->second) + std::min(most + 1, MaxCarried - carriedCount);
   return true;
 }
 
@@ -197,6 +225,11 @@ void AutoplayBot::Begin(Errand errand, SceneObject* target) {
   goal_.errand = errand;
   goal_.target.Reset(target);
   goal_.since = Now();
+}
+
+void AutoplayBot::Release() {
+  goal_ = Goal{};
+  steering_.Stop();
 }
 
 void AutoplayBot::Finish(bool givenUp) {
@@ -274,7 +307,8 @@ bool AutoplayBot::PursueServe() {
   const Player& player = *Player::Instance();
   if (steering_.WalkTo(customer->transform().position(), std::max(player.serveRadius - 0.8f, 0.5f))) {
     if (goal_.arrivedAt < 0.0) goal_.arrivedAt = Now();
-    if (Now() - goal_.arrivedAt > 3.0) return false;  // something keeps the hand-over from happening
+    // A neighbour still checking its product ends the shop keeper's look for customers, until it leaves.
+    if (Now() - goal_.arrivedAt > ServePatience) return false;
   }
   return true;
 }

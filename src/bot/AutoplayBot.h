@@ -21,20 +21,26 @@
 
 namespace platform {
 class Engine;
+class Scene;
 class SceneObject;
 }  // namespace platform
 class BuildingController;
 class CommodityCounter;
 class Customer;
+class Waiter;
 
 class AutoplayBot {
  public:
-  /// Seconds of game time between two looks at the store while an errand is under way.
+  /// Seconds of game time between two looks at the store while an errand is under way, and between two searches
+  /// for its fixed parts.
   static constexpr float SurveySeconds = 0.25f;
+  static constexpr float FixtureSeconds = 10.f;
   /// An errand given up after this many seconds, whatever it is.
   static constexpr float ErrandSeconds = 25.f;
   /// Products the bot carries at most.
   static constexpr int MaxCarried = 6;
+  /// Seconds the bot waits next to a customer for the hand-over.
+  static constexpr float ServePatience = 5.f;
 
   enum class Errand { Idle, Buy, Serve, Fetch, Collect };
 
@@ -42,6 +48,8 @@ class AutoplayBot {
 
   /// Looks at the game and queues this frame's pointer events; call it before every engine.Frame.
   void BeforeFrame();
+  /// Drops the errand and lifts the finger (the shop keeper stops); the next BeforeFrame plays on.
+  void Release();
 
   Errand errand() const { return goal_.errand; }
   /// What the current errand is about: the building, customer, product counter or money pile (nullptr when idle).
@@ -78,7 +86,17 @@ class AutoplayBot {
     int unbought = 0;  ///< not shown or on offer
   };
 
+  /// The store's fixed parts (buildings, product counters, waiters), found once per scene.
+  struct Fixtures {
+    const platform::Scene* scene = nullptr;
+    std::vector<platform::Ref<BuildingController>> buildings;
+    std::vector<platform::Ref<CommodityCounter>> counters;
+    std::vector<platform::Ref<Waiter>> waiters;
+  };
+
+  void FindFixtures();
   void Survey();
+  void SurveyMoney();
   void Choose();
   bool ChooseBuy(int gold);
   bool ChooseServe(const std::map<CommodityType, int>& carried);
@@ -104,9 +122,11 @@ class AutoplayBot {
   platform::Engine& engine_;
   JoystickDriver stick_;
   BotSteering steering_;
+  Fixtures fixtures_;
   View view_;
   Goal goal_;
   double nextSurvey_ = 0.0;
+  double nextFixtureSearch_ = 0.0;
   double allBoughtAt_ = -1.0;
   std::map<Errand, int> done_;
   int givenUp_ = 0;

@@ -162,4 +162,22 @@ TEST_F(InputPumpTest, TheKeyboardWaitsWhileTheMouseSteers) {
   EXPECT_EQ(events[1].pointerId, InputPump::kKeyboardPointer);
 }
 
+TEST_F(InputPumpTest, LosingTheFocusLetsGoOfEverythingHeld) {
+  pump.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100));
+  pump.Handle(MouseMotion(120, 100));
+  pump.Handle(Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
+  pump.Handle(Key(SDL_KEYDOWN, SDLK_1));
+  Taken();
+  pump.ReleaseAll();
+  const auto events = Taken();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, Kind::Up);
+  EXPECT_EQ(events[0].screen, Vec2(240, 760)) << "where the mouse last was";
+  EXPECT_EQ(events[1].kind, Kind::Up);
+  EXPECT_EQ(events[1].screen, Vec2(270, 480));
+  EXPECT_FALSE(input.GetKey("1"));
+  pump.Handle(MouseButton(SDL_MOUSEBUTTONUP, 120, 100));
+  EXPECT_TRUE(Taken().empty()) << "the late release is not sent twice";
+}
+
 }  // namespace

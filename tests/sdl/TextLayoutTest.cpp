@@ -64,6 +64,18 @@ TEST(TextLayout, RightToLeftParagraphsPutLaterPiecesToTheLeft) {
   }
 }
 
+TEST(TextLayout, AWrappedLineKeepsItsParagraphsDirection) {
+  using platform::sdl::ParagraphDirection;
+  EXPECT_EQ(platform::sdl::DirectionOf(DecodeUtf8("مرحبا abc")), ParagraphDirection::RightToLeft);
+  EXPECT_EQ(platform::sdl::DirectionOf(DecodeUtf8("abc مرحبا")), ParagraphDirection::LeftToRight);
+  EXPECT_EQ(platform::sdl::DirectionOf(U"123 !"), ParagraphDirection::LeftToRight);
+  // The second line of a right-to-left paragraph that happens to start with Latin still reads right to left.
+  const auto pieces = LayoutLine(DecodeUtf8("abc سلام"), {}, ParagraphDirection::RightToLeft);
+  std::vector<std::string> texts = Texts(pieces);
+  for (auto& t : texts) std::erase(t, ' ');
+  EXPECT_EQ(texts, (std::vector<std::string>{"سلام", "abc"}));
+}
+
 TEST(TextLayout, StyleChangesStartNewPieces) {
   const std::u32string line = U"abcdef";
   const std::vector<int> styles{0, 0, 0, 1, 1, 1};

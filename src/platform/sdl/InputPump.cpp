@@ -18,12 +18,25 @@ Vec2 InputPump::TouchToScreen(float x, float y) const { return {x * screen_.x, (
 
 void InputPump::Pointer(PointerEvent::Kind kind, Vec2 screen, int id) { input_.QueuePointer({kind, screen, id}); }
 
+void InputPump::ReleaseAll() {
+  if (mouseDown_) {
+    mouseDown_ = false;
+    Pointer(PointerEvent::Kind::Up, mouseAt_, 0);
+  }
+  for (const auto& [finger, f] : fingers_) Pointer(PointerEvent::Kind::Up, f.at, f.id);
+  fingers_.clear();
+  for (const std::string& key : heldKeys_) input_.ReleaseKey(key);
+  heldKeys_.clear();
+  stickKeys_.clear();
+  FlushKeyboardStick();
+}
+
 int InputPump::FingerId(SDL_FingerID finger, bool create) {
-  if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+  if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second.id;
   if (!create) return -1;
   int id = 1;
-  while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; })) ++id;
-  fingers_[finger] = id;
+  while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second.id == id; })) ++id;
+  fingers_[finger] = {id, Vec2(0.f)};
   return id;
 }
 
@@ -32,25 +45,32 @@ void InputPump::Handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
       mouseDown_ = true;
-      Pointer(PointerEvent::Kind::Down, MouseToScreen(e.button.x, e.button.y), 0);
+      mouseAt_ = MouseToScreen(e.button.x, e.button.y);
+      Pointer(PointerEvent::Kind::Down, mouseAt_, 0);
       return;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
-      Pointer(PointerEvent::Kind::Drag, MouseToScreen(e.motion.x, e.motion.y), 0);
+      mouseAt_ = MouseToScreen(e.motion.x, e.motion.y);
+      Pointer(PointerEvent::Kind::Drag, mouseAt_, 0);
       return;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return;
       mouseDown_ = false;
       Pointer(PointerEvent::Kind::Up, MouseToScreen(e.button.x, e.button.y), 0);
       return;
-    case SDL_FINGERDOWN:
+    case SDL_FINGERDOWN: {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
-      Pointer(PointerEvent::Kind::Down, TouchToScreen(e.tfinger.x, e.tfinger.y), FingerId(e.tfinger.fingerId, true));
+      const int id = FingerId(e.tfinger.fingerId, true);
+      fingers_[e.tfinger.fingerId].at = TouchToScreen(e.tfinger.x, e.tfinger.y);
+      Pointer(PointerEvent::Kind::Down, fingers_[e.tfinger.fingerId].at, id);
       return;
+    }
     case SDL_FINGERMOTION:
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
-      if (int id = FingerId(e.tfinger.fingerId, false); id >= 0)
-        Pointer(PointerEvent::Kind::Drag, TouchToScreen(e.tfinger.x, e.tfinger.y), id);
+      if (int id = FingerId(e.tfinger.fingerId, false); id >= 0) {
+        fingers_[e.tfinger.fingerId].at = TouchToScreen(e.tfinger.x, e.tfinger.y);
+        Pointer(PointerEvent::Kind::Drag, fingers_[e.tfinger.fingerId].at, id);
+      }
       return;
     case SDL_FINGERUP:
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
@@ -82,10 +102,13 @@ void InputPump::Key(const SDL_KeyboardEvent& key, bool down) {
   const std::string name = KeyName(key.keysym.sym);
   if (name.empty()) return;
   if (down && key.repeat) return;
-  if (down)
+  if (down) {
     input_.PressKey(name);
-  else
+    heldKeys_.insert(name);
+  } else {
     input_.ReleaseKey(name);
+    heldKeys_.erase(name);
+  }
   if (IsStickKey(name)) {
     if (down)
       stickKeys_.insert(name);

@@ -34,6 +34,10 @@ class InputPump {
   /// events.
   void FlushKeyboardStick();
 
+  /// Lets go of everything held (the window lost the focus, so the releases would never come): the mouse, the
+  /// fingers and the keyboard's joystick send their up; held keys are released.
+  void ReleaseAll();
+
   /// The key name the engine uses for an SDL key: lower-case SDL names ("1", "w", "up", "space"); empty if none.
   static std::string KeyName(SDL_Keycode key);
 
@@ -49,8 +53,14 @@ class InputPump {
   Vec2 window_{540.f, 960.f};
   Vec2 screen_{540.f, 960.f};
   bool mouseDown_ = false;
-  std::map<SDL_FingerID, int> fingers_;
+  Vec2 mouseAt_{0.f};
+  struct Finger {
+    int id;
+    Vec2 at;
+  };
+  std::map<SDL_FingerID, Finger> fingers_;
   std::set<std::string> stickKeys_;
+  std::set<std::string> heldKeys_;
   bool stickDown_ = false;
   Vec2 stickAt_{0.f};
 };

@@ -183,7 +183,10 @@ void AppendInstance(std::vector<float>& data, const MeshInstance& instance) {
   const float* m = glm::value_ptr(instance.model);
   data.insert(data.end(), m, m + 16);
   data.insert(data.end(), {instance.color.x, instance.color.y, instance.color.z, instance.color.w});
-  const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(instance.model)));
+  // A model scaled to nothing (popping in from zero) has no normals to speak of; keep them finite.
+  const glm::mat3 linear(instance.model);
+  const glm::mat3 normals = std::abs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear))
+                                                                         : glm::mat3(1.f);
   const float* n = glm::value_ptr(normals);
   data.insert(data.end(), n, n + 9);
 }

@@ -35,7 +35,14 @@ bool IsVisualOrder(std::u32string_view text) {
 
 namespace {
 
-std::vector<FriBidiLevel> EmbeddingLevels(std::u32string_view line) {
+std::vector<FriBidiCharType> BidiTypes(std::u32string_view text) {
+  std::vector<FriBidiChar> chars(text.begin(), text.end());
+  std::vector<FriBidiCharType> types(text.size());
+  fribidi_get_bidi_types(chars.data(), FriBidiStrIndex(text.size()), types.data());
+  return types;
+}
+
+std::vector<FriBidiLevel> EmbeddingLevels(std::u32string_view line, ParagraphDirection paragraph) {
   const auto n = FriBidiStrIndex(line.size());
   std::vector<FriBidiChar> chars(line.begin(), line.end());
   std::vector<FriBidiCharType> types(line.size());
@@ -43,7 +50,9 @@ std::vector<FriBidiLevel> EmbeddingLevels(std::u32string_view line) {
   std::vector<FriBidiLevel> levels(line.size(), 0);
   fribidi_get_bidi_types(chars.data(), n, types.data());
   fribidi_get_bracket_types(chars.data(), n, types.data(), brackets.data());
-  FriBidiParType direction = FRIBIDI_PAR_ON;
+  FriBidiParType direction = paragraph == ParagraphDirection::RightToLeft   ? FRIBIDI_PAR_RTL
+                             : paragraph == ParagraphDirection::LeftToRight ? FRIBIDI_PAR_LTR
+                                                                             : FRIBIDI_PAR_ON;
   if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction, levels.data()))
     std::fill(levels.begin(), levels.end(), FriBidiLevel(0));
   return levels;
@@ -92,13 +101,22 @@ void ReorderVisually(std::vector<LayoutPiece>& pieces, std::vector<int>& levels)
 
 }  // namespace
 
-std::vector<LayoutPiece> LayoutLine(std::u32string_view line, std::span<const int> styles) {
+ParagraphDirection DirectionOf(std::u32string_view paragraph) {
+  if (paragraph.empty() || IsVisualOrder(paragraph)) return ParagraphDirection::LeftToRight;
+  const std::vector<FriBidiCharType> types = BidiTypes(paragraph);
+  return fribidi_get_par_direction(types.data(), FriBidiStrIndex(types.size())) == FRIBIDI_PAR_RTL
+             ? ParagraphDirection::RightToLeft
+             : ParagraphDirection::LeftToRight;
+}
+
+std::vector<LayoutPiece> LayoutLine(std::u32string_view line, std::span<const int> styles,
+                                    ParagraphDirection direction) {
   std::vector<LayoutPiece> pieces;
   std::vector<int> pieceLevels;
   if (line.empty()) return pieces;
   const bool visual = IsVisualOrder(line);
   const std::vector<FriBidiLevel> levels =
-      visual ? std::vector<FriBidiLevel>(line.size(), 0) : EmbeddingLevels(line);
+      visual ? std::vector<FriBidiLevel>(line.size(), 0) : EmbeddingLevels(line, direction);
   const std::vector<Script> scripts = ResolvedScripts(line);
   auto styleAt = [&](std::size_t i) { return styles.empty() ? 0 : styles[i]; };
   for (std::size_t i = 0; i < line.size(); ++i) {

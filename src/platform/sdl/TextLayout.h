@@ -26,9 +26,16 @@ struct LayoutPiece {
   bool rightToLeft = false;
 };
 
+/// The direction of a paragraph: that of its first letter with a strong direction (Arabic: right to left, Latin
+/// or Chinese: left to right); left to right when it has none.
+enum class ParagraphDirection { Auto, LeftToRight, RightToLeft };
+ParagraphDirection DirectionOf(std::u32string_view paragraph);
+
 /// The pieces of one line (no line breaks inside) in visual order, left to right. `styles` gives each character's
-/// style index (empty: all 0; otherwise as long as `line`).
-std::vector<LayoutPiece> LayoutLine(std::u32string_view line, std::span<const int> styles = {});
+/// style index (empty: all 0; otherwise as long as `line`). A wrapped line keeps the direction of its paragraph;
+/// Auto takes the line's own.
+std::vector<LayoutPiece> LayoutLine(std::u32string_view line, std::span<const int> styles = {},
+                                    ParagraphDirection direction = ParagraphDirection::Auto);
 
 /// True when the text holds Arabic presentation forms, i.e. it was already put in visual order.
 bool IsVisualOrder(std::u32string_view text);

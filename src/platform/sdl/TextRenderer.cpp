@@ -48,9 +48,12 @@ class LineMaker {
  public:
   LineMaker(FontLibrary& fonts, const TextBlock& block) : fonts_(fonts), block_(block) {}
 
+  /// The paragraph the next lines belong to sets their direction.
+  void SetParagraph(std::u32string_view paragraph) { direction_ = DirectionOf(paragraph); }
+
   Line Make(std::u32string_view text, std::span<const int> styles, int emptyStyle) {
     Line line;
-    for (LayoutPiece& piece : LayoutLine(text, styles)) line.pieces.push_back(Measure(std::move(piece)));
+    for (LayoutPiece& piece : LayoutLine(text, styles, direction_)) line.pieces.push_back(Measure(std::move(piece)));
     if (line.pieces.empty()) {
       LayoutPiece blank{U"", emptyStyle, Script::Latin, false};
       Measured m = Measure(std::move(blank));
@@ -71,7 +74,7 @@ class LineMaker {
 
   int Width(std::u32string_view text, std::span<const int> styles) {
     int width = 0;
-    for (LayoutPiece& piece : LayoutLine(text, styles)) width += Measure(std::move(piece)).width;
+    for (LayoutPiece& piece : LayoutLine(text, styles, direction_)) width += Measure(std::move(piece)).width;
     return width;
   }
 
@@ -95,6 +98,7 @@ class LineMaker {
 
   FontLibrary& fonts_;
   const TextBlock& block_;
+  ParagraphDirection direction_ = ParagraphDirection::Auto;
 };
 
 StyledChars Flatten(const TextBlock& block) {
@@ -190,6 +194,7 @@ std::shared_ptr<TextImage> TextRenderer::Build(const TextBlock& block) {
     const std::u32string_view paragraph = std::u32string_view(chars.text).substr(start, end - start);
     const std::span<const int> styles = std::span(chars.styles).subspan(start, end - start);
     const int emptyStyle = chars.styles[std::min(start, chars.styles.size() - 1)];
+    maker.SetParagraph(paragraph);
     if (paragraph.empty()) lines.push_back(maker.Make(paragraph, styles, emptyStyle));
     for (auto [b, e] : Wrap(maker, paragraph, styles, block.wrapWidth)) {
       while (e > b && paragraph[e - 1] == U' ') --e;

@@ -52,8 +52,13 @@ constexpr int kSamples = 4;
 
 // Multisampling on a graphics card; on a software rasteriser, straight into the window without it.
 RenderTarget TargetFor(const GlWindow& window) {
-  if (window.softwareRenderer() && window.framebufferUsable()) return RenderTarget::WindowFramebuffer(window.gl());
-  return RenderTarget(window.gl(), window.softwareRenderer() ? 0 : kSamples);
+  if (window.softwareRenderer() && window.framebufferUsable()) {
+    Log::Line("RENDER: software rasteriser: drawing straight into the window");
+    return RenderTarget::WindowFramebuffer(window.gl());
+  }
+  const int samples = window.softwareRenderer() ? 0 : kSamples;
+  Log::Line("RENDER: drawing off screen with " + std::to_string(samples) + " samples per pixel");
+  return RenderTarget(window.gl(), samples);
 }
 
 // One run of the loop: the window, what draws into it and the input it feeds.
@@ -97,6 +102,7 @@ class WindowLoop {
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) return false;
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreen();
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pump_.ReleaseAll();
       pump_.Handle(e);
     }
     pump_.FlushKeyboardStick();
