@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <vector>
-#include <cstdlib>
 
 #include "core/GameTypes.h"
 #include "core/ObjectPool.h"
@@ -73,8 +72,7 @@ class BusyStore {
     return n;
   }
 
-  static platform::EngineOptions Opts() { platform::EngineOptions o; if (const char* d = std::getenv("CONTENT")) o.contentDir = d; return o; }
-  platform::Engine engine{Opts()};
+  platform::Engine engine;
   platform::Scene* scene = nullptr;
   SceneObject* shop = nullptr;
   CustomerCreateManager* creator = nullptr;

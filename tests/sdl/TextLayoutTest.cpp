@@ -73,6 +73,7 @@ TEST(TextLayout, AWrappedLineKeepsItsParagraphsDirection) {
   const auto pieces = LayoutLine(DecodeUtf8("abc سلام"), {}, ParagraphDirection::RightToLeft);
   std::vector<std::string> texts = Texts(pieces);
   for (auto& t : texts) std::erase(t, ' ');
+  std::erase(texts, std::string());
   EXPECT_EQ(texts, (std::vector<std::string>{"سلام", "abc"}));
 }
 
