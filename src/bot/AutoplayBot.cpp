@@ -366,7 +366,8 @@ double AutoplayBot::Now() const { return engine_.time.time; }
 nlohmann::json AutoplaySummary(const AutoplayBot& bot) {
   using E = AutoplayBot::Errand;
   nlohmann::json j;
-  j["allBoughtAt"] = bot.allBoughtAt() < 0.0 ? nlohmann::json() : nlohmann::json(std::round(bot.allBoughtAt() * 10.0) / 10.0);
+  const double boughtAt = std::round(bot.allBoughtAt() * 10.0) / 10.0;
+  j["allBoughtAt"] = bot.allBoughtAt() < 0.0 ? nlohmann::json() : nlohmann::json(boughtAt);
   j["errands"] = {{"Buy", bot.done(E::Buy)}, {"Serve", bot.done(E::Serve)}, {"Fetch", bot.done(E::Fetch)},
                   {"Collect", bot.done(E::Collect)}};
   j["givenUp"] = bot.givenUp();

@@ -50,7 +50,8 @@ class MoneyWatch {
  public:
   void Observe(const SceneObject& loose, const std::vector<Vec3>& incomeSpots, Vec3 moneyTarget, double now) {
     for (const auto& child : loose.children())
-      if (const Price* price = child->GetComponent<Price>()) Observe(*child, price->price, incomeSpots, moneyTarget, now);
+      if (const Price* price = child->GetComponent<Price>())
+        Observe(*child, price->price, incomeSpots, moneyTarget, now);
   }
 
   int customerDropped = 0, customerPiles = 0;  ///< gold and piles dropped by paying customers
@@ -84,7 +85,8 @@ class MoneyWatch {
     const bool active = pile.activeSelf();
     const Vec3 at = pile.transform().position();
     if (t.phase == Phase::Collecting) {
-      const bool arrived = !active || !pile.CompareTag("AirMoney") || DistanceToSegment(at, t.flightFrom, t.flightTo) > 0.15f;
+      const bool offTheLine = DistanceToSegment(at, t.flightFrom, t.flightTo) > 0.15f;
+      const bool arrived = !active || !pile.CompareTag("AirMoney") || offTheLine;
       if (!arrived) {
         t.last = at;
         return;
@@ -235,7 +237,8 @@ class AutoplayRun : public ::testing::Test {
       for (BuildingController* b : root->GetComponentsInChildren<BuildingController>(true)) {
         buildings.emplace_back(b);
         o.boughtAtStart += b->States() == BuildingStates::Show;
-        if (dynamic_cast<IncomeBuildingController*>(b)) incomeSpots.push_back(b->transform().position() + Vec3(0, 1, 0));
+        if (dynamic_cast<IncomeBuildingController*>(b))
+          incomeSpots.push_back(b->transform().position() + Vec3(0.f, 1.f, 0.f));
       }
     o.startGold = GameManager::Instance()->GoldCoinNum();
 

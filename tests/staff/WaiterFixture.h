@@ -125,7 +125,9 @@ class WaiterShop {
   Vec3 LightCircleOf(CommodityType kind) const {
     return (kind == CommodityType::PHONE ? phone : laptop)->Find("LightCircle")->transform().position();
   }
-  int UnitPrice(CommodityType kind) const { return WarehouseManager::Instance()->GetCommodityPriceForCommodityType(kind); }
+  int UnitPrice(CommodityType kind) const {
+    return WarehouseManager::Instance()->GetCommodityPriceForCommodityType(kind);
+  }
 
   static constexpr Vec3 kEntrance{0.f, 0.f, -8.f};
 

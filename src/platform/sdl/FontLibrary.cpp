@@ -7,7 +7,8 @@
 namespace platform::sdl {
 
 FontLibrary::FontLibrary() {
-  ttfReady_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+  // SDL_ttf counts its users: every TTF_Init here has its TTF_Quit in the destructor.
+  ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) Log::Line(std::string("TEXT: SDL_ttf does not start: ") + TTF_GetError());
 }
 

@@ -4,33 +4,49 @@
 
 namespace platform::sdl {
 
+namespace {
+
+// A 3.3 core context; with `ownBuffers` the window's frame buffer also gets alpha, depth and stencil, so that the
+// renderer can draw straight into it.
+void RequestContext(bool ownBuffers) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, ownBuffers ? 8 : 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, ownBuffers ? 24 : 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, ownBuffers ? 8 : 0);
+}
+
+}  // namespace
+
+bool GlWindow::CreateSurface(const WindowSpec& spec, bool ownBuffers, std::string& why) {
+  RequestContext(ownBuffers);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= spec.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  window_ = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, spec.width,
+                             spec.height, flags);
+  if (!window_) {
+    why = SDL_GetError();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (context_) return true;
+  why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+  SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  return false;
+}
+
 std::unique_ptr<GlWindow> GlWindow::Open(const WindowSpec& spec, std::string& why) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
     return nullptr;
   }
   std::unique_ptr<GlWindow> w(new GlWindow());
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-  flags |= spec.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-  if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  w->window_ = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, spec.width,
-                                spec.height, flags);
-  if (!w->window_) {
-    why = SDL_GetError();
-    return nullptr;
-  }
-  w->context_ = SDL_GL_CreateContext(w->window_);
-  if (!w->context_) {
-    why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
-    return nullptr;
-  }
+  // Some displays have no visual with alpha and stencil; the renderer then draws off screen.
+  if (!w->CreateSurface(spec, true, why) && !w->CreateSurface(spec, false, why)) return nullptr;
   w->gl_ = std::make_unique<Gl>();
   if (!w->gl_->ok) {
     why = "the OpenGL driver lacks " + w->gl_->missing;

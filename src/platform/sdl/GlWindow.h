@@ -42,6 +42,8 @@ class GlWindow {
 
  private:
   GlWindow() = default;
+  bool CreateSurface(const WindowSpec& spec, bool ownBuffers, std::string& why);
+
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::unique_ptr<Gl> gl_;

@@ -8,11 +8,11 @@
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/sdl/FrameRenderer.h"
 #include "platform/sdl/GlWindow.h"
 #include "platform/sdl/InputPump.h"
 #include "platform/sdl/MixerAudioBackend.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/sdl/Png.h"
 
 namespace platform::sdl {

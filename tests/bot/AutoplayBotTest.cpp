@@ -1,0 +1,100 @@
+#include "bot/AutoplayBot.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/GameManager.h"
+#include "core/GameTypes.h"
+#include "customers/CustomerTally.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "player/GestureController.h"
+#include "player/Player.h"
+#include "store/BuildingController.h"
+
+using platform::SceneObject;
+using Errand = AutoplayBot::Errand;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+/// The real game on a fresh, in-memory save, with the bot at the joystick.
+class AutoplayBotGame : public ::testing::Test {
+ protected:
+  AutoplayBotGame() {
+    RegisterGameTypes();
+    platform::Log::SetQuiet(true);
+    engine.scenes.LoadScene("Game");
+    engine.Frame(kFrame);
+  }
+  ~AutoplayBotGame() override { platform::Log::SetQuiet(false); }
+
+  /// Plays until `done` holds or `seconds` pass; true if it held.
+  template <class Done>
+  bool PlayUntil(float seconds, Done done) {
+    for (int i = 0; i < int(seconds * 60.f); ++i) {
+      bot.BeforeFrame();
+      engine.Frame(kFrame);
+      if (done()) return true;
+    }
+    return false;
+  }
+
+  /// The cheapest building on offer.
+  BuildingController* CheapestOnOffer() const {
+    BuildingController* best = nullptr;
+    for (const auto& root : engine.activeScene()->roots())
+      for (BuildingController* b : root->GetComponentsInChildren<BuildingController>(true))
+        if (b->States() == BuildingStates::NeedGold && (!best || b->RequireCost() < best->RequireCost())) best = b;
+    return best;
+  }
+
+  platform::Engine engine;
+  AutoplayBot bot{engine};
+};
+
+TEST_F(AutoplayBotGame, BuysTheCheapestBuildingOnOfferOnceTheBalanceCoversIt) {
+  BuildingController* cheapest = CheapestOnOffer();
+  ASSERT_NE(cheapest, nullptr);
+  GameManager& game = *GameManager::Instance();
+  game.AddGoldCoinNum(cheapest->RequireCost());
+  const int price = cheapest->RequireCost();
+  ASSERT_TRUE(PlayUntil(20.f, [&] { return cheapest->States() == BuildingStates::Show; }));
+  EXPECT_EQ(game.goldSpent, price);
+  PlayUntil(0.1f, [] { return false; });  // the bot notices the next time it looks
+  EXPECT_EQ(bot.done(Errand::Buy), 1);
+}
+
+TEST_F(AutoplayBotGame, FetchesProductsAndServesTheWaitingCustomersItself) {
+  // Without the waiter, only the shop keeper serves.
+  engine.activeScene()->Find("/World/Shops/Shop1/Waiters/Waiter1")->SetActive(false);
+  const CustomerTally& tally = engine.Service<CustomerTally>();
+  ASSERT_TRUE(PlayUntil(40.f, [&] { return tally.served >= 2; }));
+  EXPECT_GE(bot.done(Errand::Fetch), 1);
+  EXPECT_GE(bot.done(Errand::Serve), 1);
+}
+
+TEST_F(AutoplayBotGame, CollectsTheMoneyThePaymentsDrop) {
+  ASSERT_TRUE(PlayUntil(60.f, [&] { return GameManager::Instance()->goldEarned >= 16; }));
+  EXPECT_GE(bot.done(Errand::Collect), 1);
+}
+
+TEST_F(AutoplayBotGame, PlaysThroughTheJoystick) {
+  bool dragged = false;
+  ASSERT_TRUE(PlayUntil(10.f, [&] {
+    const GestureController* stick = GestureController::Instance();
+    dragged |= stick && stick->downType == DownType::Move && Player::Instance()->isMove;
+    return dragged;
+  }));
+  bot.Release();
+  engine.Frame(kFrame);
+  engine.Frame(kFrame);
+  EXPECT_EQ(GestureController::Instance()->downType, DownType::Up);
+  EXPECT_FALSE(Player::Instance()->isMove);
+}
+
+}  // namespace
