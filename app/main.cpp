@@ -14,9 +14,8 @@
 #include "platform/InputScript.h"
 #include "platform/Log.h"
 #include "platform/SaveStore.h"
-#if defined(SHOPKEEPER_HAS_WINDOW) && __has_include("platform/sdl/Window.h")
+#ifdef SHOPKEEPER_HAS_WINDOW
 #include "platform/sdl/Window.h"
-#define SHOPKEEPER_WINDOW_READY 1
 #endif
 
 namespace {
@@ -27,7 +26,7 @@ int RunHeadless(platform::Engine& engine, const Options& options, std::optional<
                 std::optional<AutoplayBot>& bot) {
   const long long frames = std::llround(options.seconds * 60.0);
   for (long long i = 0; i < frames; ++i) {
-    if (script) script->Feed(engine.time.time, engine.input, engine.screen.height);
+    if (script) script->Feed(engine.time.time, engine.input, engine.screen);
     if (bot) bot->BeforeFrame();
     engine.Frame(kFrameTime);
   }
@@ -62,7 +61,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-#ifndef SHOPKEEPER_WINDOW_READY
+#ifndef SHOPKEEPER_HAS_WINDOW
   if (!options.headless) {
     std::cerr << "shopkeeper: this build has no window; run with --headless --seconds N\n";
     return 2;
@@ -93,7 +92,7 @@ int main(int argc, char** argv) {
   std::optional<AutoplayBot> bot;
   if (options.autoplay) bot.emplace(engine);
   if (options.headless) return RunHeadless(engine, options, script, bot);
-#ifdef SHOPKEEPER_WINDOW_READY
+#ifdef SHOPKEEPER_HAS_WINDOW
   platform::sdl::WindowOptions window;
   window.width = options.width;
   window.height = options.height;
@@ -101,7 +100,7 @@ int main(int argc, char** argv) {
   window.screenshotSeconds = options.screenshotPath.empty() ? -1 : options.seconds;
   window.maxSeconds = options.seconds;
   return platform::sdl::RunWindow(engine, window, [&](platform::Engine& e) {
-    if (script) script->Feed(e.time.time, e.input, e.screen.height);
+    if (script) script->Feed(e.time.time, e.input, e.screen);
     if (bot) bot->BeforeFrame();
   });
 #else

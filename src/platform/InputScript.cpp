@@ -52,15 +52,16 @@ InputScript InputScript::Load(const std::string& path) {
   return Parse(buffer.str(), path);
 }
 
-void InputScript::Feed(double gameTime, Input& input, int screenHeight) {
+void InputScript::Feed(double gameTime, Input& input, const Screen& screen) {
+  const Vec2 scale{float(screen.width) / kReferenceWidth, float(screen.height) / kReferenceHeight};
   while (next_ < events_.size() && events_[next_].time <= gameTime + 1e-9) {
     const ScriptedEvent& e = events_[next_++];
-    const Vec2 screen{e.pixels.x, float(screenHeight) - e.pixels.y};
+    const Vec2 at{e.pixels.x * scale.x, (float(kReferenceHeight) - e.pixels.y) * scale.y};
     switch (e.kind) {
       case ScriptedEvent::Kind::Key: input.PressKey(e.key); break;
-      case ScriptedEvent::Kind::Down: input.QueuePointer({PointerEvent::Kind::Down, screen, 0}); break;
-      case ScriptedEvent::Kind::Drag: input.QueuePointer({PointerEvent::Kind::Drag, screen, 0}); break;
-      case ScriptedEvent::Kind::Up: input.QueuePointer({PointerEvent::Kind::Up, screen, 0}); break;
+      case ScriptedEvent::Kind::Down: input.QueuePointer({PointerEvent::Kind::Down, at, 0}); break;
+      case ScriptedEvent::Kind::Drag: input.QueuePointer({PointerEvent::Kind::Drag, at, 0}); break;
+      case ScriptedEvent::Kind::Up: input.QueuePointer({PointerEvent::Kind::Up, at, 0}); break;
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/Input.h"
 
 namespace platform {
@@ -25,8 +26,13 @@ class InputScript {
   static InputScript Parse(const std::string& text, const std::string& sourceName);
   static InputScript Load(const std::string& path);
 
-  /// Feeds every event due by `gameTime` into `input`; `screenHeight` flips y to the engine's bottom-left origin.
-  void Feed(double gameTime, Input& input, int screenHeight);
+  /// Pixels of the reference window the scripts are written for.
+  static constexpr int kReferenceWidth = 540;
+  static constexpr int kReferenceHeight = 960;
+
+  /// Feeds every event due by `gameTime` into `input`, scaled from the reference window to `screen` and flipped
+  /// to the engine's bottom-left origin.
+  void Feed(double gameTime, Input& input, const Screen& screen);
   bool finished() const { return next_ >= events_.size(); }
   const std::vector<ScriptedEvent>& events() const { return events_; }
 

@@ -10,6 +10,7 @@
 // World form (see Shape): a box is taken by its axis-aligned bounds in the world, from the object's position,
 // rotation and lossy scale (exact for turns about y in steps of 90 degrees); a sphere's radius grows with the
 // largest scale axis; a capsule always stands upright along world y.
+#include <limits>
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/physics/Shape.h"
@@ -29,6 +30,9 @@ class Collider : public Component {
 
   /// The shape in world space from the object's current pose.
   virtual Shape WorldShape() const = 0;
+  /// The shape's own measures besides `center` (size, radius...), so the physics can tell an unchanged shape;
+  /// NaN (the default) means "always measure again".
+  virtual Vec4 ShapeMeasures() const { return Vec4(std::numeric_limits<float>::quiet_NaN()); }
   /// The physics layer (the object's).
   int layer() const { return gameObject().layer(); }
   /// True when this collider counts as a moving body (see above), computed now.
@@ -56,6 +60,7 @@ class BoxCollider : public ComponentOf<BoxCollider, Collider> {
  public:
   Vec3 size{1.f};
   Shape WorldShape() const override;
+  Vec4 ShapeMeasures() const override { return Vec4(size, 0.f); }
 };
 
 /// A sphere of `radius` (local units) around `center`.
@@ -63,6 +68,7 @@ class SphereCollider : public ComponentOf<SphereCollider, Collider> {
  public:
   float radius = 0.5f;
   Shape WorldShape() const override;
+  Vec4 ShapeMeasures() const override { return Vec4(radius, 0.f, 0.f, 0.f); }
 };
 
 /// An upright capsule around `center`: `height` from end to end, the rounded ends included (local units).
@@ -71,6 +77,7 @@ class CapsuleCollider : public ComponentOf<CapsuleCollider, Collider> {
   float radius = 0.5f;
   float height = 2.f;
   Shape WorldShape() const override;
+  Vec4 ShapeMeasures() const override { return Vec4(radius, height, 0.f, 0.f); }
 };
 
 }  // namespace platform

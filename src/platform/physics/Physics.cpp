@@ -96,9 +96,36 @@ void Physics::Refresh(int slot) {
   grid_.Move(slot, e.shape.boundsMin(), e.shape.boundsMax());
 }
 
+bool Physics::Remeasure(Entry& e) {
+  const Collider& collider = *e.collider;
+  const Vec4 measures = collider.ShapeMeasures();
+  // NaN never equals itself, so an unknown collider kind is measured every time.
+  bool changed = e.poses.empty() || measures != e.measures || collider.center != e.center;
+  e.measures = measures;
+  e.center = collider.center;
+  size_t depth = 0;
+  for (const SceneObject* o = &collider.gameObject(); o; o = o->parent(), ++depth) {
+    const Transform& t = o->transform();
+    const Pose pose{t.localPosition(), t.localRotation(), t.localScale()};
+    if (depth == e.poses.size()) {
+      e.poses.push_back(pose);
+      changed = true;
+    } else if (!(e.poses[depth] == pose)) {
+      e.poses[depth] = pose;
+      changed = true;
+    }
+  }
+  if (depth != e.poses.size()) {
+    e.poses.resize(depth);
+    changed = true;
+  }
+  return changed;
+}
+
 void Physics::SyncTransforms() {
+  // Only colliders whose shape inputs changed are measured again: most of a store stands still.
   for (size_t slot = 0; slot < entries_.size(); ++slot)
-    if (entries_[slot].collider) Refresh(int(slot));
+    if (entries_[slot].collider && Remeasure(entries_[slot])) Refresh(int(slot));
   syncedFrame_ = engine_.time.frameCount;
 }
 

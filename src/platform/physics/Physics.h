@@ -90,12 +90,23 @@ class Physics : public EngineSystem {
   void OnTriggers() override;
 
  private:
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    bool operator==(const Pose&) const = default;
+  };
   struct Entry {
     Collider* collider = nullptr;  // nullptr: a free slot
     unsigned serial = 0;
     Shape shape;
     bool body = false;
     bool trigger = false;
+    // What the shape was last measured from: the collider's measures and the local pose of the object and each
+    // ancestor, which together fix the world shape. Empty until first measured.
+    Vec4 measures{0.f};
+    Vec3 center{0.f};
+    std::vector<Pose> poses;
   };
   struct Contact {
     unsigned long long key = 0;  // the two serials, lower first
@@ -109,6 +120,8 @@ class Physics : public EngineSystem {
   void RefreshWhere(bool bodies, bool triggers);
   void RefreshObject(SceneObject& object);
   void SyncIfStale();
+  // Records what the entry's shape now derives from; true when that differs from the last record.
+  static bool Remeasure(Entry& e);
   bool Accepts(const Entry& e, unsigned layerMask, bool includeTriggers) const;
   template <class F>
   void VisitNear(Vec3 min, Vec3 max, F&& visit);

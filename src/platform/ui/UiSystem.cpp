@@ -234,7 +234,11 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
 }
 
 void UiSystem::LayoutAll() {
-  for (Canvas* c : RootCanvases()) LayoutCanvas(*c);
+  // Root canvases lay out apart from one another, so the drawing order (and its sort) has no say here.
+  for (size_t i = 0; i < canvases_.size(); ++i) {
+    Canvas* c = canvases_[i].get();
+    if (c && c->isActiveAndEnabled() && !c->gameObject().IsDestroyed() && c->isRootCanvas()) LayoutCanvas(*c);
+  }
 }
 
 void UiSystem::OnInput() {
