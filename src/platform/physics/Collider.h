@@ -11,6 +11,7 @@
 // rotation and lossy scale (exact for turns about y in steps of 90 degrees); a sphere's radius grows with the
 // largest scale axis; a capsule always stands upright along world y.
 #include <limits>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/physics/Shape.h"
