@@ -60,7 +60,11 @@ void Physics::Register(Collider& collider) {
   collider.physics_ = this;
   collider.slot_ = slot;
   Entry& e = entries_[size_t(slot)];
-  e = Entry{&collider, collider.serial_, collider.WorldShape(), collider.IsBody()};
+  e = Entry{};
+  e.collider = &collider;
+  e.serial = collider.serial_;
+  e.shape = collider.WorldShape();
+  e.body = collider.IsBody();
   grid_.Insert(slot, e.shape.boundsMin(), e.shape.boundsMax());
   ++registeredCount_;
 }
