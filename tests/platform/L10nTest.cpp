@@ -208,9 +208,10 @@ TEST_F(L10nTest, HiddenLocalizedTextCatchesUpWhenShown) {
   EXPECT_EQ(text.text, "Day 1");
 }
 
-TEST_F(L10nTest, LocalizedTextLoadsItsTermFromContentAndStopsListeningWhenDestroyed) {
+// One engine at a time: this test makes its own, on a content folder of its own.
+TEST(LocalizedTextContent, LoadsItsTermFromContentAndStopsListeningWhenDestroyed) {
   TempDir dir("l10n-scene");
-  std::filesystem::copy(std::filesystem::path(engine.content.dir()) / "l10n", dir / "l10n");
+  std::filesystem::copy(std::filesystem::path(SHOPKEEPER_CONTENT_DIR) / "l10n", dir / "l10n");
   dir.Write("scenes/Dialog.json", R"({"objects":[
       {"name":"Title","components":[{"type":"Text"},{"type":"LocalizedText","term":"Day2"}]}]})");
   Engine other(EngineOptions{dir.path()});
