@@ -32,7 +32,8 @@ class WindowTest : public ::testing::Test {
     auto& box = scene.AddRoot(std::make_unique<platform::SceneObject>("Box"));
     box.transform().SetPosition({0, 0.5f, 0});
     box.AddComponent<platform::MeshRenderer>().color = {0.3f, 0.7f, 0.9f, 1};
-    path = ::testing::TempDir() + "window_shot.png";
+    // One file per test: the tests run in parallel processes.
+    path = ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_shot.png";
     std::filesystem::remove(path);
   }
 
