@@ -27,9 +27,9 @@ void RunFrames(benchmark::State& state, bool windowFramebuffer, int samples) {
   }
   Engine engine;
   busy_scene::Build(engine);
-  sdl::WindowSpec spec;
-  spec.resizable = false;
-  auto window = sdl::GlWindow::Open(spec, why);
+  sdl::WindowSettings settings;
+  settings.resizable = false;
+  auto window = sdl::GlWindow::Open(settings, why);
   if (!window) {
     state.SkipWithError(why.c_str());
     return;

@@ -20,13 +20,13 @@ void RequestContext(bool ownBuffers) {
 
 }  // namespace
 
-bool GlWindow::CreateSurface(const WindowSpec& spec, bool ownBuffers, std::string& why) {
+bool GlWindow::CreateSurface(const WindowSettings& settings, bool ownBuffers, std::string& why) {
   RequestContext(ownBuffers);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-  flags |= spec.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-  if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  window_ = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, spec.width,
-                             spec.height, flags);
+  flags |= settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                             settings.height, flags);
   if (!window_) {
     why = SDL_GetError();
     return false;
@@ -39,14 +39,14 @@ bool GlWindow::CreateSurface(const WindowSpec& spec, bool ownBuffers, std::strin
   return false;
 }
 
-std::unique_ptr<GlWindow> GlWindow::Open(const WindowSpec& spec, std::string& why) {
+std::unique_ptr<GlWindow> GlWindow::Open(const WindowSettings& settings, std::string& why) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
     return nullptr;
   }
   std::unique_ptr<GlWindow> w(new GlWindow());
   // Some displays have no visual with alpha and stencil; the renderer then draws off screen.
-  if (!w->CreateSurface(spec, true, why) && !w->CreateSurface(spec, false, why)) return nullptr;
+  if (!w->CreateSurface(settings, true, why) && !w->CreateSurface(settings, false, why)) return nullptr;
   w->gl_ = std::make_unique<Gl>();
   if (!w->gl_->ok) {
     why = "the OpenGL driver lacks " + w->gl_->missing;

@@ -10,7 +10,7 @@
 
 namespace platform::sdl {
 
-struct WindowSpec {
+struct WindowSettings {
   std::string title = "Shopkeeper";
   int width = 540;   ///< window size in screen coordinates
   int height = 960;
@@ -22,7 +22,7 @@ class GlWindow {
  public:
   /// Opens the window and its context; nothing (with `why` set) when there is no display, no GL 3.3 or a
   /// missing entry point.
-  static std::unique_ptr<GlWindow> Open(const WindowSpec& spec, std::string& why);
+  static std::unique_ptr<GlWindow> Open(const WindowSettings& settings, std::string& why);
   ~GlWindow();
   GlWindow(const GlWindow&) = delete;
   GlWindow& operator=(const GlWindow&) = delete;
@@ -42,7 +42,7 @@ class GlWindow {
 
  private:
   GlWindow() = default;
-  bool CreateSurface(const WindowSpec& spec, bool ownBuffers, std::string& why);
+  bool CreateSurface(const WindowSettings& settings, bool ownBuffers, std::string& why);
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;

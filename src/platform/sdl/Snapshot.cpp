@@ -10,12 +10,12 @@
 namespace platform::sdl {
 
 std::optional<Image> RenderSnapshot(Engine& engine, int width, int height, std::string& why) {
-  WindowSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.visible = false;
-  spec.resizable = false;
-  auto window = GlWindow::Open(spec, why);
+  WindowSettings settings;
+  settings.width = width;
+  settings.height = height;
+  settings.visible = false;
+  settings.resizable = false;
+  auto window = GlWindow::Open(settings, why);
   if (!window) return std::nullopt;
   // Scenes built in code may not have had a frame yet, whose end lays the interface out.
   if (auto* ui = engine.FindSystem<UiSystem>()) ui->LayoutAll();

@@ -153,13 +153,13 @@ void InstallSound(Engine& engine) {
 int RunWindow(Engine& engine, const WindowOptions& options, const std::function<void(Engine&)>& beforeFrame) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-  WindowSpec spec;
-  spec.width = options.width;
-  spec.height = options.height;
+  WindowSettings settings;
+  settings.width = options.width;
+  settings.height = options.height;
   std::string why;
   // SDL falls back to an off-screen driver where there is no display; a window nobody sees is no window.
   std::unique_ptr<GlWindow> window;
-  if (DisplayAvailable(why)) window = GlWindow::Open(spec, why);
+  if (DisplayAvailable(why)) window = GlWindow::Open(settings, why);
   if (!window) {
     Log::Line("WINDOW: cannot open a window (" + why + "). Without a display, run with --headless.");
     return 1;
