@@ -1,6 +1,8 @@
 // The headless game, run as a program: a finger dragging the joystick walks the shop keeper.
 #include <gtest/gtest.h>
 
+#include "app/HeadlessProcess.h"
+
 #include <unistd.h>
 
 #include <cmath>
@@ -13,38 +15,16 @@
 
 namespace {
 
-std::string TempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))).string();
-}
+using testing_app::TempPath;
 
 /// Runs the game headless for `seconds` with a fresh save and the input script `script` (none when empty);
 /// returns the JSON summary it prints.
 nlohmann::json RunHeadless(double seconds, const std::string& script) {
   const std::string save = TempPath("player-headless.db");
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(save + suffix);
-  std::string command = std::string(SHOPKEEPER_BINARY) + " --headless --seconds " + std::to_string(seconds) +
-                        " --save " + save;
-  if (!script.empty()) {
-    const std::string input = TempPath("player-input.txt");
-    std::ofstream(input) << script;
-    command += " --input " + input;
-  }
-  command += " 2>/dev/null";
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    EXPECT_EQ(::pclose(pipe), 0) << command;
-  }
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(save + suffix);
-  // The summary is the last line.
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  const std::string last = out.substr(out.rfind('\n') == std::string::npos ? 0 : out.rfind('\n') + 1);
-  if (last.empty() || last.front() != '{') {
-    ADD_FAILURE() << "no summary from: " << command << "\n" << out;
-    return {};
-  }
-  return nlohmann::json::parse(last);
+  testing_app::RemoveSave(save);
+  const nlohmann::json summary = testing_app::RunHeadless(seconds, save, script);
+  testing_app::RemoveSave(save);
+  return summary;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // sales counter and buys it; a second run on the same save finds it bought.
 #include <gtest/gtest.h>
 
+#include "app/HeadlessProcess.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,39 +15,9 @@
 
 namespace {
 
-std::string TempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()))).string();
-}
-
-void RemoveSave(const std::string& save) {
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(save + suffix);
-}
-
-/// Runs the game headless for `seconds` on the save file `save` with the input script `script` (none when empty);
-/// returns the JSON summary it prints last.
-nlohmann::json RunHeadless(double seconds, const std::string& save, const std::string& script) {
-  std::string command = std::string(SHOPKEEPER_BINARY) + " --headless --seconds " + std::to_string(seconds) +
-                        " --save " + save;
-  if (!script.empty()) {
-    const std::string input = TempPath("buildings-input.txt");
-    std::ofstream(input) << script;
-    command += " --input " + input;
-  }
-  command += " 2>/dev/null";
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    EXPECT_EQ(::pclose(pipe), 0) << command;
-  }
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  const std::string last = out.substr(out.rfind('\n') == std::string::npos ? 0 : out.rfind('\n') + 1);
-  if (last.empty() || last.front() != '{') {
-    ADD_FAILURE() << "no summary from: " << command << "\n" << out;
-    return {};
-  }
-  return nlohmann::json::parse(last);
-}
+using testing_app::RemoveSave;
+using testing_app::RunHeadless;
+using testing_app::TempPath;
 
 // Key "1" gives 10000 gold; the finger then drags up and to the right, from the entrance onto the price tag of the
 // second sales counter (50 gold), and lets go there.
