@@ -15,6 +15,8 @@ Scene::~Scene() { DestroyAll(); }
 SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object) {
   SceneObject& ref = *object;
   object->parent_ = nullptr;
+  object->RefreshActiveInHierarchy();
+  object->transform_.MarkChanged();
   roots_.push_back(std::move(object));
   ref.SetSceneRecursive(this);
   MarkStructureChanged();

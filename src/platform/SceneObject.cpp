@@ -14,46 +14,45 @@ namespace platform {
 
 // --- Transform -------------------------------------------------------------------------------------------------
 
-Mat4 Transform::localToWorld() const {
-  Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.f), localScale_);
-  if (SceneObject* p = owner_->parent()) return p->transform().localToWorld() * local;
-  return local;
+void Transform::Recompute() const {
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  Mat4 local(1.f);
+  local[0] = Vec4(r[0] * localScale_.x, 0.f);
+  local[1] = Vec4(r[1] * localScale_.y, 0.f);
+  local[2] = Vec4(r[2] * localScale_.z, 0.f);
+  local[3] = Vec4(localPosition_, 1.f);
+  if (const SceneObject* p = owner_->parent()) {
+    const WorldPose& parent = p->transform().World();
+    world_.matrix = parent.matrix * local;
+    world_.rotation = parent.rotation * localRotation_;
+    world_.scale = parent.scale * localScale_;
+  } else {
+    world_.matrix = local;
+    world_.rotation = localRotation_;
+    world_.scale = localScale_;
+  }
+  stale_ = false;
 }
 
-Vec3 Transform::position() const {
-  if (SceneObject* p = owner_->parent()) return p->transform().TransformPoint(localPosition_);
-  return localPosition_;
-}
-
-Quat Transform::rotation() const {
-  if (SceneObject* p = owner_->parent()) return p->transform().rotation() * localRotation_;
-  return localRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-  if (SceneObject* p = owner_->parent()) return p->transform().lossyScale() * localScale_;
-  return localScale_;
+void Transform::MarkChanged() {
+  ++changeCount_;
+  if (stale_) return;
+  stale_ = true;
+  for (const auto& child : owner_->children()) child->transform().MarkChanged();
 }
 
 void Transform::SetPosition(Vec3 world) {
   if (SceneObject* p = owner_->parent())
-    localPosition_ = p->transform().InverseTransformPoint(world);
+    SetLocalPosition(p->transform().InverseTransformPoint(world));
   else
-    localPosition_ = world;
+    SetLocalPosition(world);
 }
 
 void Transform::SetRotation(Quat world) {
   if (SceneObject* p = owner_->parent())
-    localRotation_ = glm::normalize(glm::inverse(p->transform().rotation()) * world);
+    SetLocalRotation(glm::normalize(glm::inverse(p->transform().rotation()) * world));
   else
-    localRotation_ = world;
-}
-
-Vec3 Transform::TransformPoint(Vec3 local) const {
-  Vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
-  if (SceneObject* parent = owner_->parent()) return parent->transform().TransformPoint(p);
-  return p;
+    SetLocalRotation(world);
 }
 
 static Vec3 SafeDivide(Vec3 v, Vec3 s) {
@@ -64,12 +63,6 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   Vec3 inParent = world;
   if (SceneObject* parent = owner_->parent()) inParent = parent->transform().InverseTransformPoint(world);
   return SafeDivide(glm::inverse(localRotation_) * (inParent - localPosition_), localScale_);
-}
-
-Vec3 Transform::TransformVector(Vec3 local) const {
-  Vec3 v = localRotation_ * (localScale_ * local);
-  if (SceneObject* parent = owner_->parent()) return parent->transform().TransformVector(v);
-  return v;
 }
 
 Vec3 Transform::InverseTransformVector(Vec3 world) const {
@@ -113,16 +106,18 @@ SceneObject::~SceneObject() {
   }
 }
 
-bool SceneObject::activeInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+void SceneObject::RefreshActiveInHierarchy() {
+  const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (auto& child : children_) child->RefreshActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool parentActive = !parent_ || parent_->activeInHierarchy();
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
   if (scene_) scene_->MarkStructureChanged();
   if (!scene_ || !scene_->live() || !parentActive) return;
   if (active)
@@ -206,6 +201,8 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
   else if (scene_)
     take(scene_->roots_);
   parent_ = nullptr;
+  RefreshActiveInHierarchy();
+  transform_.MarkChanged();
   if (scene_) scene_->MarkStructureChanged();
   return owned;
 }
@@ -227,6 +224,8 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
   } else if (oldScene) {
     oldScene->roots_.push_back(std::move(owned));
   }
+  RefreshActiveInHierarchy();
+  transform_.MarkChanged();
   if (worldPositionStays) {
     transform_.SetPosition(worldPos);
     transform_.SetRotation(worldRot);
@@ -252,6 +251,8 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
   SceneObject& ref = *child;
   child->parent_ = this;
   children_.push_back(std::move(child));
+  ref.RefreshActiveInHierarchy();
+  ref.transform_.MarkChanged();
   ref.SetSceneRecursive(scene_);
   if (scene_) {
     scene_->MarkStructureChanged();

@@ -16,6 +16,8 @@ class Scene;
 class SceneObject;
 
 /// Position, rotation and scale of a scene object relative to its parent, with world-space views.
+/// The world pose is cached: a local change marks the object and its descendants stale, and the next world read
+/// recomputes it from the parent's cached pose, so a standing hierarchy costs nothing to read.
 class Transform {
  public:
   explicit Transform(SceneObject& owner) : owner_(&owner) {}
@@ -24,16 +26,25 @@ class Transform {
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
   Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quat q) { localRotation_ = q; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = EulerToQuat(degrees); }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    MarkChanged();
+  }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q;
+    MarkChanged();
+  }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    MarkChanged();
+  }
+  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(EulerToQuat(degrees)); }
 
-  /// World-space pose (computed through the parent chain).
-  Vec3 position() const;
-  Quat rotation() const;
+  /// World-space pose.
+  Vec3 position() const { return Vec3(World().matrix[3]); }
+  Quat rotation() const { return World().rotation; }
   Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return World().scale; }
   void SetPosition(Vec3 world);
   void SetRotation(Quat world);
   void SetEulerAngles(Vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
@@ -43,14 +54,14 @@ class Transform {
   Vec3 up() const { return rotation() * kUp; }
 
   /// Local-to-world matrix.
-  Mat4 localToWorld() const;
-  Vec3 TransformPoint(Vec3 local) const;
+  const Mat4& localToWorld() const { return World().matrix; }
+  Vec3 TransformPoint(Vec3 local) const { return Vec3(World().matrix * Vec4(local, 1.f)); }
   Vec3 InverseTransformPoint(Vec3 world) const;
   /// Rotation only (no scale).
   Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
   Vec3 InverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
   /// Rotation and scale, no translation.
-  Vec3 TransformVector(Vec3 local) const;
+  Vec3 TransformVector(Vec3 local) const { return glm::mat3(World().matrix) * local; }
   Vec3 InverseTransformVector(Vec3 world) const;
 
   /// Turns forward toward a world point, keeping `up` as close as possible.
@@ -58,11 +69,34 @@ class Transform {
 
   SceneObject& gameObject() const { return *owner_; }
 
+  /// Grows whenever the world pose may have changed (a local change here or in an ancestor, a new parent):
+  /// a reader that remembers it knows when to measure again.
+  unsigned long long changeCount() const { return changeCount_; }
+
  private:
+  friend class SceneObject;
+  friend class Scene;
+  struct WorldPose {
+    Mat4 matrix{1.f};
+    Quat rotation{1.f, 0.f, 0.f, 0.f};
+    Vec3 scale{1.f};
+  };
+  const WorldPose& World() const {
+    if (stale_) Recompute();
+    return world_;
+  }
+  void Recompute() const;
+  /// Marks this pose and every descendant's stale. A stale pose has stale descendants (a pose is only made
+  /// fresh after its parent's), so the walk stops at one that already is.
+  void MarkChanged();
+
   SceneObject* owner_;
   Vec3 localPosition_{0.f};
   Quat localRotation_{1.f, 0.f, 0.f, 0.f};
   Vec3 localScale_{1.f};
+  mutable WorldPose world_;
+  mutable bool stale_ = true;
+  unsigned long long changeCount_ = 0;
 };
 
 class SceneObject : public Referable {
@@ -88,7 +122,7 @@ class SceneObject : public Referable {
   // --- Activity ---------------------------------------------------------------------------------------------
   bool activeSelf() const { return activeSelf_; }
   /// True when this object and all its ancestors are active.
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   /// Shows or hides the object. Becoming active in a live scene runs the creation step of components that never
   /// had it, then their enabled step; becoming inactive runs their disabled step.
   void SetActive(bool active);
@@ -160,12 +194,16 @@ class SceneObject : public Referable {
   void Activate();    // creation and enabled steps of components that are now active in hierarchy
   void Deactivate();  // disabled steps
   std::unique_ptr<SceneObject> Detach();  // removes from parent/scene roots, returns ownership
+  /// Brings the cached activeInHierarchy of this object and its descendants in line after a change of the
+  /// active flag or the parent.
+  void RefreshActiveInHierarchy();
 
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   int instanceId_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   Transform transform_;
   SceneObject* parent_ = nullptr;

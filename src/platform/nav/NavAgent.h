@@ -82,7 +82,7 @@ class NavAgent : public ComponentOf<NavAgent> {
   bool hasPath_ = false;
   bool requestPending_ = false;  // the destination is not yet handed to the crowd
   bool arrived_ = false;
-  bool avoiding_ = true;           // the crowd steers around others (off for the last steps to the goal)
+  bool avoiding_ = false;          // the crowd steers it around others: while it walks, not for its last steps
   bool waitingForOthers_ = false;  // arrived by the shared-goal or taken-goal rule
   bool unreachableReported_ = false;
   bool placementReported_ = false;

@@ -30,6 +30,7 @@ constexpr float kTouchGap = 0.1f;               // m between two walking agents 
 constexpr float kStandingGap = 0.35f;           // m, the same next to a standing agent (avoidance keeps a gap to it)
 constexpr float kReleaseGap = 0.15f;            // m more at which an agent waiting for others walks on
 constexpr float kMovedFromOutside = 1e-3f;      // m the object may differ from what we wrote before it counts as moved
+constexpr float kUnmoved = 1e-4f;               // m the crowd may move an agent before its object is written again
 constexpr float kMaxStep = 1.f / 30.f;          // s; longer frames move in several crowd steps
 constexpr float kTurnMinSpeed = 0.1f;           // m/s; slower agents keep their facing
 constexpr float kCrowdMaxAgentRadius = 0.6f;    // m; sizes the crowd's proximity grid
@@ -229,10 +230,10 @@ void Navigation::Place(NavAgent& agent, Vec3 worldPoint) {
   params.maxSpeed = agent.speed;
   params.collisionQueryRange = agent.radius * 8.f;
   params.pathOptimizationRange = agent.radius * 30.f;
-  // No separation: it would push an agent off a goal that lies next to a standing neighbour.
-  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                       DT_CROWD_OBSTACLE_AVOIDANCE;
-  agent.avoiding_ = true;
+  // No separation: it would push an agent off a goal that lies next to a standing neighbour. No avoidance until it
+  // walks (see SetAvoiding).
+  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  agent.avoiding_ = false;
   agent.crowdIndex_ = crowd_->addAgent(&spot->x, &params);
   assert(agent.crowdIndex_ >= 0 && "NAV: the crowd is sized for every registered agent");
   slots_[size_t(agent.crowdIndex_)] = &agent;
@@ -460,6 +461,8 @@ void Navigation::HandOverRequest(NavAgent& agent) {
   }
   agent.destination_ = goal;
   crowd_->requestMoveTarget(agent.crowdIndex_, ref, &goal.x);
+  const float arriveWithin = std::max(agent.stoppingDistance, kArrivalTolerance);
+  SetAvoiding(agent, glm::length(Flat(goal) - Flat(AgentPosition(agent))) > arriveWithin + 2.f * agent.radius);
 }
 
 void Navigation::StepCrowd(float dt) {
@@ -468,10 +471,13 @@ void Navigation::StepCrowd(float dt) {
     if (agent->crowdIndex_ >= 0) UpdateArrival(*agent);
 }
 
+// Standing agents are left alone, so their objects do not count as moved.
 void Navigation::WriteBack(NavAgent& agent, float dt) {
   const dtCrowdAgent* ag = CrowdAgent(agent);
-  agent.transform().SetPosition(ToVec3(ag->npos));
-  agent.lastPosition_ = agent.transform().position();
+  if (glm::length(ToVec3(ag->npos) - agent.lastPosition_) > kUnmoved) {
+    agent.transform().SetPosition(ToVec3(ag->npos));
+    agent.lastPosition_ = agent.transform().position();
+  }
   Vec3 heading = Velocity(agent);
   heading.y = 0.f;
   if (glm::length(heading) < kTurnMinSpeed) return;
@@ -496,6 +502,7 @@ void Navigation::HoldStill(NavAgent& agent) {
   Zero(ag->nvel);
   Zero(ag->dvel);
   ag->desiredSpeed = 0.f;
+  SetAvoiding(agent, false);
 }
 
 void Navigation::Settle(NavAgent& agent, bool waitingForOthers) {
@@ -542,7 +549,8 @@ void Navigation::UpdateArrival(NavAgent& agent) {
 
 // Avoidance predicts a collision with anyone standing ahead, even when the goal comes first, and would halt the
 // agent short of a goal next to a standing neighbour; for the last two radii the agent walks straight in and
-// collisions alone keep agents apart.
+// collisions alone keep agents apart. A standing agent has no velocity to choose, so it samples none either (the
+// bulk of a crowd step); walkers still find it through the crowd's grid and steer around it.
 void Navigation::SetAvoiding(NavAgent& agent, bool avoiding) {
   if (agent.avoiding_ == avoiding) return;
   agent.avoiding_ = avoiding;

@@ -103,26 +103,14 @@ void Physics::Refresh(int slot) {
 bool Physics::Remeasure(Entry& e) {
   const Collider& collider = *e.collider;
   const Vec4 measures = collider.ShapeMeasures();
+  const unsigned long long poseChanges = collider.transform().changeCount();
   // NaN never equals itself, so an unknown collider kind is measured every time.
-  bool changed = e.poses.empty() || measures != e.measures || collider.center != e.center;
+  const bool changed = !e.measured || measures != e.measures || collider.center != e.center ||
+                       poseChanges != e.poseChanges;
+  e.measured = true;
   e.measures = measures;
   e.center = collider.center;
-  size_t depth = 0;
-  for (const SceneObject* o = &collider.gameObject(); o; o = o->parent(), ++depth) {
-    const Transform& t = o->transform();
-    const Pose pose{t.localPosition(), t.localRotation(), t.localScale()};
-    if (depth == e.poses.size()) {
-      e.poses.push_back(pose);
-      changed = true;
-    } else if (!(e.poses[depth] == pose)) {
-      e.poses[depth] = pose;
-      changed = true;
-    }
-  }
-  if (depth != e.poses.size()) {
-    e.poses.resize(depth);
-    changed = true;
-  }
+  e.poseChanges = poseChanges;
   return changed;
 }
 
@@ -139,8 +127,9 @@ void Physics::SyncIfStale() {
 
 void Physics::RefreshWhere(bool bodies, bool triggers) {
   for (size_t slot = 0; slot < entries_.size(); ++slot) {
-    const Entry& e = entries_[slot];
-    if (e.collider && ((bodies && e.body) || (triggers && e.collider->isTrigger))) Refresh(int(slot));
+    Entry& e = entries_[slot];
+    if (e.collider && ((bodies && e.body) || (triggers && e.collider->isTrigger)) && Remeasure(e))
+      Refresh(int(slot));
   }
 }
 

@@ -90,23 +90,19 @@ class Physics : public EngineSystem {
   void OnTriggers() override;
 
  private:
-  struct Pose {
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale;
-    bool operator==(const Pose&) const = default;
-  };
   struct Entry {
     Collider* collider = nullptr;  // nullptr: a free slot
     unsigned serial = 0;
     Shape shape;
     bool body = false;
     bool trigger = false;
-    // What the shape was last measured from: the collider's measures and the local pose of the object and each
-    // ancestor, which together fix the world shape. Empty until first measured.
+    // What the shape was last measured from: the collider's measures and its transform's change count (which
+    // grows with any change of its own or an ancestor's pose). Refresh reads the world pose, so the count read
+    // with it stays valid until the pose next changes.
+    bool measured = false;
     Vec4 measures{0.f};
     Vec3 center{0.f};
-    std::vector<Pose> poses;
+    unsigned long long poseChanges = 0;
   };
   struct Contact {
     unsigned long long key = 0;  // the two serials, lower first
