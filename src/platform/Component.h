@@ -45,8 +45,9 @@ class Component : public Referable {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // A component that keeps these is left out of the frame's update passes after its first call.
+  virtual void Update() { ownsUpdate_ = false; }
+  virtual void LateUpdate() { ownsLateUpdate_ = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -87,6 +88,8 @@ class Component : public Referable {
   bool awoken_ = false;
   bool started_ = false;
   bool enableSent_ = false;  // OnEnable was called and OnDisable not yet
+  bool ownsUpdate_ = true;      // false once the empty Update above ran
+  bool ownsLateUpdate_ = true;  // the same for LateUpdate
 };
 
 /// CRTP helper giving a component its copy for templates.

@@ -69,15 +69,22 @@ void Scene::CollectActive(SceneObject& o) {
 void Scene::CollectStartOrder(SceneObject& o) {
   if (!o.activeSelf() || o.IsDestroyed()) return;
   for (auto& child : o.children_) CollectStartOrder(*child);
-  for (auto& c : o.components_) startOrder_.push_back(c.get());
+  for (auto& c : o.components_)
+    if (!c->started_) startOrder_.push_back(c.get());
 }
 
 void Scene::RebuildComponentList() {
   if (builtVersion_ == structureVersion_) return;
   activeComponents_.clear();
   startOrder_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
   for (auto& r : roots_) CollectActive(*r);
   for (auto& r : roots_) CollectStartOrder(*r);
+  for (Component* c : activeComponents_) {
+    if (c->ownsUpdate_ || !c->started_) updaters_.push_back(c);
+    if (c->ownsLateUpdate_) lateUpdaters_.push_back(c);
+  }
   builtVersion_ = structureVersion_;
 }
 
@@ -92,27 +99,27 @@ static void Guarded(F&& f) {
 
 void Scene::RunStarts() {
   RebuildComponentList();
-  // Copy: a Start may activate objects or spawn new ones.
-  std::vector<Component*> list = startOrder_;
-  for (Component* c : list)
+  pass_ = startOrder_;  // a Start may activate objects or spawn new ones
+  for (Component* c : pass_)
     if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) Guarded([&] { c->RunStart(); });
 }
 
 void Scene::RunUpdates() {
   RebuildComponentList();
-  std::vector<Component*> list = activeComponents_;
-  for (Component* c : list) {
+  pass_ = updaters_;
+  for (Component* c : pass_) {
     if (!c->isActiveAndEnabled() || c->owner_->IsDestroyed()) continue;
     if (!c->started_) Guarded([&] { c->RunStart(); });
-    Guarded([&] { c->Update(); });
+    if (c->ownsUpdate_) Guarded([&] { c->Update(); });
   }
 }
 
 void Scene::RunLateUpdates() {
   RebuildComponentList();
-  std::vector<Component*> list = activeComponents_;
-  for (Component* c : list)
-    if (c->started_ && c->isActiveAndEnabled() && !c->owner_->IsDestroyed()) Guarded([&] { c->LateUpdate(); });
+  pass_ = lateUpdaters_;
+  for (Component* c : pass_)
+    if (c->ownsLateUpdate_ && c->started_ && c->isActiveAndEnabled() && !c->owner_->IsDestroyed())
+      Guarded([&] { c->LateUpdate(); });
 }
 
 void Scene::FlushDestroyed() {

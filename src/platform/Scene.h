@@ -62,7 +62,10 @@ class Scene {
   bool waking_ = false;
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> activeComponents_;  // snapshot for the frame's steps, parents before children
-  std::vector<Component*> startOrder_;        // the same components, children before parents
+  std::vector<Component*> startOrder_;        // those not started yet, children before parents
+  std::vector<Component*> updaters_;          // those with an Update of their own or not started yet
+  std::vector<Component*> lateUpdaters_;      // those with a LateUpdate of their own
+  std::vector<Component*> pass_;              // the list the running pass walks: steps may change the scene
   unsigned long long structureVersion_ = 1, builtVersion_ = 0;
   std::vector<SceneObject*> pendingDestroy_;
 };
