@@ -1,5 +1,6 @@
-// Cost of the navigation in a store-sized scene: one frame's crowd step for 10, 40 and 160 walking agents, a bake
-// of the store's floor with its fixtures, and the rebuild of the tiles around one counter.
+// Cost of the navigation in a store-sized scene: one frame's crowd step for 10, 40 and 160 walking agents and for a
+// store where most agents stand (seated at counters, waiting) while a few walk, a bake of the store's floor with its
+// fixtures, and the rebuild of the tiles around one counter.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -75,6 +76,44 @@ void BM_CrowdFrame(benchmark::State& state) {
                                                                            benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CrowdFrame)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+
+// range(0) agents stand where they are (they arrived), range(1) walk between random spots among them.
+void BM_CrowdFrameMostlyStanding(benchmark::State& state) {
+  Engine engine;
+  Scene& scene = engine.scenes.CreateScene("Store");
+  BuildStore(scene);
+  Navigation& nav = engine.System<Navigation>();
+  nav.Rebuild();
+  auto add = [&](const std::string& name) {
+    auto object = std::make_unique<SceneObject>(name);
+    object->transform().SetPosition(RandomSpot(engine, nav));
+    NavAgent& agent = object->AddComponent<NavAgent>();
+    scene.AddRoot(std::move(object));
+    return &agent;
+  };
+  std::vector<NavAgent*> walkers;
+  for (int i = 0; i < state.range(0); ++i) {
+    NavAgent* seated = add("Seated" + std::to_string(i));
+    seated->SetDestination(seated->transform().position());
+  }
+  for (int i = 0; i < state.range(1); ++i) walkers.push_back(add("Walker" + std::to_string(i)));
+  auto keepWalking = [&] {
+    for (NavAgent* a : walkers)
+      if (!a->hasPath() || a->reachedDestination()) a->SetDestination(RandomSpot(engine, nav));
+  };
+  for (int i = 0; i < 120; ++i) {
+    keepWalking();
+    engine.Frame(1.f / 60.f);
+  }
+  double samples = 0.;
+  for (auto _ : state) {
+    keepWalking();
+    engine.Frame(1.f / 60.f);
+    samples += nav.avoidanceSamples();
+  }
+  state.counters["samples"] = benchmark::Counter(samples, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CrowdFrameMostlyStanding)->Args({30, 10})->Args({120, 40})->Unit(benchmark::kMicrosecond);
 
 NavBakeInput StoreInput() {
   SceneObject origin("Origin");

@@ -1,11 +1,18 @@
 #include "platform/Component.h"
 
 #include <cassert>
+#include <typeindex>
+#include <unordered_map>
 
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 
 namespace platform {
+
+int Component::IndexOfType(const std::type_info& type) {
+  static std::unordered_map<std::type_index, int> indices;
+  return indices.try_emplace(std::type_index(type), int(indices.size())).first->second;
+}
 
 Engine& Component::engine() const {
   assert(owner_ && owner_->scene() && "component is not in a scene");

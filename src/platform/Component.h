@@ -67,6 +67,12 @@ class Component : public Referable {
   void CancelInvoke(const std::string& name);
   bool IsInvoking(const std::string& name) const;
 
+  /// A small number for the component's class, the same for every component of that class in this run.
+  int typeIndex() const {
+    if (typeIndex_ < 0) typeIndex_ = IndexOfType(typeid(*this));
+    return typeIndex_;
+  }
+
   // Lifecycle bookkeeping, kept by the scene.
   bool awoken() const { return awoken_; }
   bool started() const { return started_; }
@@ -78,12 +84,14 @@ class Component : public Referable {
  private:
   friend class SceneObject;
   friend class Scene;
+  static int IndexOfType(const std::type_info& type);
   void RunAwakeAndEnable();
   void RunEnable();
   void RunDisable();
   void RunStart();
 
   SceneObject* owner_ = nullptr;
+  mutable int typeIndex_ = -1;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

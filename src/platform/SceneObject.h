@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Math.h"
@@ -99,6 +100,21 @@ class Transform {
   unsigned long long changeCount_ = 0;
 };
 
+/// `c` as a T, or nullptr: dynamic_cast's answer, remembered per dynamic type so that looking a component up by its
+/// class costs a table read (C is Component; a template so that Component may be incomplete here).
+template <class T, class C>
+T* ComponentCast(C* c) {
+  if constexpr (std::is_base_of_v<C, T>) {
+    static std::vector<signed char> isT;  // by type index: 0 not asked yet, 1 a T, 2 not a T
+    const size_t index = size_t(c->typeIndex());
+    if (index >= isT.size()) isT.resize(index + 1, 0);
+    if (isT[index] == 0) isT[index] = dynamic_cast<T*>(c) ? 1 : 2;
+    return isT[index] == 1 ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);  // an interface beside Component
+  }
+}
+
 class SceneObject : public Referable {
  public:
   explicit SceneObject(std::string name = "Object");
@@ -153,14 +169,14 @@ class SceneObject : public Referable {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   /// Depth-first over this object and its descendants (inactive ones only with `includeInactive`).

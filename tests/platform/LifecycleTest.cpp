@@ -149,3 +149,106 @@ TEST_F(LifecycleTest, AContentErrorWhileTheSceneWakesIsLoggedAndTheRestWakes) {
   EXPECT_EQ(lines, std::vector<std::string>{"broken content"});
   EXPECT_EQ(calls, (std::vector<std::string>{"After.Awake", "After.OnEnable"}));
 }
+
+TEST_F(LifecycleTest, WorldPoseFollowsAncestorsAndNewParents) {
+  Scene& scene = engine.scenes.CreateScene("Fixture");
+  SceneObject& a = scene.AddRoot(std::make_unique<SceneObject>("A"));
+  SceneObject& b = a.CreateChild("B");
+  SceneObject& c = b.CreateChild("C");
+  b.transform().SetLocalPosition({1, 0, 0});
+  c.transform().SetLocalPosition({0, 0, 1});
+  auto near = [](Vec3 p, Vec3 q) { return glm::distance(p, q) < 1e-4f; };
+  EXPECT_TRUE(near(c.transform().position(), {1, 0, 1}));  // read once: the chain's poses are now cached
+
+  const unsigned long long before = c.transform().changeCount();
+  a.transform().SetEulerAngles({0, 90, 0});  // +z turns to +x
+  EXPECT_GT(c.transform().changeCount(), before);
+  EXPECT_TRUE(near(c.transform().position(), {1, 0, -1}));
+  a.transform().SetLocalScale(Vec3(2.f));
+  EXPECT_TRUE(near(c.transform().position(), {2, 0, -2}));
+  EXPECT_TRUE(near(c.transform().lossyScale(), Vec3(2.f)));
+
+  SceneObject& d = scene.AddRoot(std::make_unique<SceneObject>("D"));
+  d.transform().SetPosition({0, 5, 0});
+  c.SetParent(&d, false);  // keeps its local pose under the new parent
+  EXPECT_TRUE(near(c.transform().position(), {0, 5, 1}));
+  d.transform().SetPosition({0, 6, 0});
+  EXPECT_TRUE(near(c.transform().position(), {0, 6, 1}));
+  c.SetParent(nullptr, false);
+  EXPECT_TRUE(near(c.transform().position(), {0, 0, 1}));
+}
+
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsAncestorsAndNewParents) {
+  Scene& scene = engine.scenes.CreateScene("Fixture");
+  SceneObject& a = scene.AddRoot(std::make_unique<SceneObject>("A"));
+  SceneObject& b = a.CreateChild("B");
+  SceneObject& c = b.CreateChild("C");
+  SceneObject& hidden = scene.AddRoot(std::make_unique<SceneObject>("Hidden"));
+  hidden.SetActive(false);
+
+  a.SetActive(false);
+  EXPECT_FALSE(c.activeInHierarchy());
+  c.SetActive(false);
+  a.SetActive(true);
+  EXPECT_TRUE(b.activeInHierarchy());
+  EXPECT_FALSE(c.activeInHierarchy());  // still off by its own flag
+  c.SetActive(true);
+  EXPECT_TRUE(c.activeInHierarchy());
+
+  b.SetParent(&hidden);
+  EXPECT_FALSE(b.activeInHierarchy());
+  EXPECT_FALSE(c.activeInHierarchy());
+  b.SetParent(nullptr);
+  EXPECT_TRUE(c.activeInHierarchy());
+  auto loose = std::make_unique<SceneObject>("Loose");
+  SceneObject& inner = loose->CreateChild("Inner");
+  hidden.AddChild(std::move(loose));
+  EXPECT_FALSE(inner.activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, GetComponentFindsByClassBaseClassAndInterface) {
+  struct Shouts {
+    virtual ~Shouts() = default;
+  };
+  struct Base : ComponentOf<Base> {};
+  struct Derived : ComponentOf<Derived, Base>, Shouts {};
+  struct Other : ComponentOf<Other> {};
+  SceneObject o("O");
+  auto& other = o.AddComponent<Other>();
+  auto& derived = o.AddComponent<Derived>();
+  SceneObject plain("Plain");
+  plain.AddComponent<Other>();
+  for (int pass = 0; pass < 2; ++pass) {  // the second pass answers from what the first one learned
+    EXPECT_EQ(o.GetComponent<Other>(), &other);
+    EXPECT_EQ(o.GetComponent<Derived>(), &derived);
+    EXPECT_EQ(o.GetComponent<Base>(), static_cast<Base*>(&derived));
+    EXPECT_EQ(o.GetComponent<Shouts>(), static_cast<Shouts*>(&derived));
+    EXPECT_EQ(o.GetComponents<Component>().size(), 2u);
+    EXPECT_EQ(plain.GetComponent<Base>(), nullptr);
+    EXPECT_EQ(plain.GetComponent<Shouts>(), nullptr);
+  }
+}
+
+TEST_F(LifecycleTest, AComponentWithoutAnUpdateStillStartsAndGetsItsLateUpdate) {
+  struct LateOnly : ComponentOf<LateOnly> {
+    void Start() override { ++starts; }
+    void LateUpdate() override { ++lates; }
+    int starts = 0, lates = 0;
+  };
+  Scene& scene = engine.scenes.CreateScene("Fixture");
+  SceneObject& o = scene.AddRoot(std::make_unique<SceneObject>("O"));
+  auto& late = o.AddComponent<LateOnly>();
+  auto& recorder = o.AddComponent<Recorder>();
+  for (int i = 0; i < 3; ++i) engine.Frame(1.f / 60.f);
+  EXPECT_EQ(late.starts, 1);
+  EXPECT_EQ(late.lates, 3);
+  EXPECT_EQ(recorder.updates, 3);
+  late.SetEnabled(false);
+  recorder.SetEnabled(false);
+  engine.Frame(1.f / 60.f);
+  late.SetEnabled(true);
+  recorder.SetEnabled(true);
+  engine.Frame(1.f / 60.f);
+  EXPECT_EQ(late.lates, 4);
+  EXPECT_EQ(recorder.updates, 4);
+}

@@ -328,6 +328,53 @@ TEST_F(NavTest, StoppedAgentStandsStillAndResumesItsPath) {
   EXPECT_NEAR(agent.transform().position().x, 6.f, agent.stoppingDistance + 0.01f);
 }
 
+TEST_F(NavTest, OnlyWalkingAgentsSampleAvoidance) {
+  Floor({0, 0, 0}, {20, 20});
+  NavAgent& seated = Agent("Seated", {2, 0, 2});
+  NavAgent& idle = Agent("Idle", {-2, 0, 2});
+  NavAgent& waiter = Agent("Waiter", {-6, 0, -2});
+  Frames(1);
+  ASSERT_TRUE(seated.SetDestination({2, 0, 2}));
+  Frames(2);
+  ASSERT_TRUE(seated.reachedDestination());
+  EXPECT_EQ(nav.avoidanceSamples(), 0) << "nobody walks";
+
+  ASSERT_TRUE(waiter.SetDestination({6, 0, -2}));
+  Frames(10);
+  EXPECT_GT(nav.avoidanceSamples(), 0) << "the waiter walks";
+  waiter.SetStopped(true);
+  Frames(1);
+  EXPECT_EQ(nav.avoidanceSamples(), 0) << "the waiter is stopped";
+  waiter.SetStopped(false);
+  Frames(1);
+  EXPECT_GT(nav.avoidanceSamples(), 0) << "the waiter walks on";
+  ASSERT_TRUE(RunUntil(6.f, [&] { return waiter.reachedDestination(); }));
+  Frames(1);
+  EXPECT_EQ(nav.avoidanceSamples(), 0) << "the waiter arrived";
+  EXPECT_FALSE(idle.hasPath());
+}
+
+TEST_F(NavTest, WalkerSteersAroundStandingAgentsWithoutPushingThem) {
+  Floor({0, 0, 0}, {20, 20});
+  std::vector<NavAgent*> seated;
+  for (float z : {-0.7f, 0.f, 0.7f}) seated.push_back(&Agent("Seated", {0, 0, z}));
+  NavAgent& walker = Agent("Walker", {-6, 0, 0.1f});
+  Frames(1);
+  for (NavAgent* s : seated) ASSERT_TRUE(s->SetDestination(s->transform().position()));
+  std::vector<Vec3> seats;
+  for (NavAgent* s : seated) seats.push_back(s->transform().position());
+  ASSERT_TRUE(walker.SetDestination({6, 0, 0.1f}));
+  float closest = 100.f;
+  ASSERT_TRUE(RunUntil(10.f, [&] {
+    for (NavAgent* s : seated) closest = std::min(closest, Flat(s->transform().position(), walker.transform().position()));
+    return walker.reachedDestination();
+  })) << Describe({seated[0], seated[1], seated[2], &walker});
+  EXPECT_LT(Flat(walker.transform().position(), {6, 0, 0.1f}), walker.stoppingDistance + 0.01f);
+  EXPECT_GE(closest, walker.radius + seated[0]->radius - 0.05f) << "the walker went through a seated agent";
+  for (size_t i = 0; i < seated.size(); ++i)
+    EXPECT_LT(Flat(seated[i]->transform().position(), seats[i]), 0.05f) << "seat " << i;
+}
+
 TEST_F(NavTest, StoppingAndResumingInOneStepDoesNotPause) {
   Floor({0, 0, 0}, {20, 20});
   NavAgent& agent = Agent("Waiter", {-6, 0, 0});

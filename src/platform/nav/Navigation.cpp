@@ -186,6 +186,8 @@ std::vector<Vec3> Navigation::FindPath(Vec3 from, Vec3 to, float tolerance) {
   return path;
 }
 
+int Navigation::avoidanceSamples() const { return crowd_ ? crowd_->getVelocitySampleCount() : 0; }
+
 // --- Crowd ------------------------------------------------------------------------------------------------------
 
 void Navigation::CreateCrowd() {

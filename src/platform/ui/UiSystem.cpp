@@ -131,19 +131,11 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
   return out;
 }
 
-UiSystem::Kind UiSystem::KindOf(Component& component) const {
-  const std::type_info* type = &typeid(component);
-  for (const auto& [known, kind] : kinds_)
-    if (known == type) return kind;
-  Kind kind = Kind::Other;
-  if (dynamic_cast<RectTransform*>(&component))
-    kind = Kind::Rect;
-  else if (dynamic_cast<RectMask2D*>(&component))
-    kind = Kind::Mask;
-  else if (dynamic_cast<Graphic*>(&component))
-    kind = Kind::Graphic;
-  if (kinds_.size() < 256) kinds_.emplace_back(type, kind);
-  return kind;
+UiSystem::Kind UiSystem::KindOf(Component& component) {
+  if (ComponentCast<RectTransform>(&component)) return Kind::Rect;
+  if (ComponentCast<RectMask2D>(&component)) return Kind::Mask;
+  if (ComponentCast<Graphic>(&component)) return Kind::Graphic;
+  return Kind::Other;
 }
 
 void UiSystem::Collect(SceneObject& object, Canvas& canvas, const std::optional<Rect>& parentRect,

@@ -99,16 +99,14 @@ class UiSystem : public EngineSystem {
   /// Keeps a pointer's state unless the scene went away while its handlers ran.
   void Keep(int pointerId, const PointerState& state, unsigned generation);
 
-  /// What a component is to the interface's passes, by its dynamic type; cached so that walking the canvases
-  /// each frame needs no dynamic_cast.
+  /// What a component is to the interface's passes.
   enum class Kind { Other, Rect, Mask, Graphic };
-  Kind KindOf(Component& component) const;
+  static Kind KindOf(Component& component);
   void Collect(SceneObject& object, Canvas& canvas, const std::optional<Rect>& parentRect, const Mat4& localToWorld,
                bool clipped, Rect clip, std::vector<DrawItem>& out) const;
   void LayoutTree(SceneObject& object, const std::optional<Rect>& parentRect);
 
   Engine& engine_;
-  mutable std::vector<std::pair<const std::type_info*, Kind>> kinds_;
   mutable size_t lastScreenDrawCount_ = 0;
   std::vector<Ref<Canvas>> canvases_;
   std::map<int, PointerState> pointers_;
