@@ -494,6 +494,30 @@ TEST_F(UiTest, AnElementAnchoredToACornerFollowsItWhenTheScreenChanges) {
   EXPECT_EQ(rect.anchoredPosition(), Vec2(-20, -20));
 }
 
+TEST_F(UiTest, AnElementHiddenWhileTheScreenChangesIsInPlaceWhenShown) {
+  SceneObject& canvas = AddCanvas("Canvas");
+  SceneObject& panel = canvas.CreateChild("Panel");
+  panel.AddComponent<RectTransform>();
+  SceneObject& badge = panel.CreateChild("Badge");
+  auto& rect = badge.AddComponent<RectTransform>();
+  rect.anchorMin = rect.anchorMax = rect.pivot = {1, 1};
+  rect.sizeDelta = {100, 50};
+  rect.SetAnchoredPosition({-20, -20});
+  auto& stretch = *panel.GetComponent<RectTransform>();
+  stretch.anchorMin = {0, 0};
+  stretch.anchorMax = {1, 1};
+  stretch.sizeDelta = {0, 0};
+  engine.Frame(1.f / 60.f);
+  ExpectNear(badge.transform().position(), {540 - 20, 960 - 20, 0});
+
+  panel.SetActive(false);
+  engine.screen = {1080, 2400};
+  engine.Frame(1.f / 60.f);
+  panel.SetActive(true);  // shown between frames, before any layout pass
+  ExpectNear(badge.transform().position(), {1080 - 20, 2400 - 20, 0});
+  EXPECT_EQ(rect.anchoredPosition(), Vec2(-20, -20));
+}
+
 // --- Rectangle layout ---------------------------------------------------------------------------------------
 
 TEST_F(UiTest, RectanglesFollowTheirAnchorsInTheParent) {

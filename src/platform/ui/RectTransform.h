@@ -43,6 +43,8 @@ class RectTransform : public ComponentOf<RectTransform> {
   Vec2 sizeDelta{100.f, 100.f};
 
   void Awake() override { Layout(); }
+  /// The layout pass skips hidden objects, so a rectangle catches up when shown (parents are shown first).
+  void OnEnable() override { Layout(); }
 
   /// Position of the pivot relative to the anchor reference point, in the parent's local units.
   Vec2 anchoredPosition();

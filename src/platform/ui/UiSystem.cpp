@@ -211,12 +211,9 @@ std::vector<UiSystem::DrawItem> UiSystem::ScreenDrawList() const {
 
 void UiSystem::LayoutTree(SceneObject& object, const std::optional<Rect>& parentRect) {
   std::optional<Rect> own;
-  for (const auto& c : object.components())
-    if (KindOf(*c) == Kind::Rect) {
-      own = static_cast<RectTransform&>(*c).Layout(parentRect);
-      break;
-    }
-  for (const auto& child : object.children()) LayoutTree(*child, own);
+  if (RectTransform* rect = object.GetComponent<RectTransform>()) own = rect->Layout(parentRect);
+  for (const auto& child : object.children())
+    if (child->activeSelf()) LayoutTree(*child, own);
 }
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {
@@ -234,8 +231,10 @@ void UiSystem::LayoutAll() {
 }
 
 void UiSystem::OnInput() {
+  const std::vector<PointerEvent> events = engine_.input.TakePointerEvents();
+  if (events.empty()) return;  // the end of the last frame laid everything out
   LayoutAll();
-  for (const PointerEvent& e : engine_.input.TakePointerEvents()) Route(e);
+  for (const PointerEvent& e : events) Route(e);
 }
 
 void UiSystem::OnEndFrame() { LayoutAll(); }

@@ -41,7 +41,8 @@ class UiSystem : public EngineSystem {
   /// Screen pixels a pointer must move from where it went down before a drag begins.
   float dragThreshold = 10.f;
 
-  /// Step 1: lays out the canvases, then routes the frame's pointer events in the order they were queued.
+  /// Step 1: when pointer events are queued, lays out the canvases, then routes the events in the order they were
+  /// queued.
   void OnInput() override;
   /// Lays out the canvases again for drawing.
   void OnEndFrame() override;
@@ -73,8 +74,8 @@ class UiSystem : public EngineSystem {
   /// Active root canvases of both modes, by sortingOrder, then scene order.
   std::vector<Canvas*> RootCanvases() const;
 
-  /// Lays out every rectangle under every active root canvas (inactive objects included, so that they are in
-  /// place when shown).
+  /// Lays out every active rectangle under every active root canvas (a rectangle lays itself out when it is
+  /// shown).
   void LayoutAll();
   void LayoutCanvas(Canvas& canvas);
 
