@@ -96,7 +96,7 @@ AnimatorController AnimatorController::FromJson(const json& j) {
   return c;
 }
 
-void AnimatorController::Validate() const {
+void AnimatorController::Validate() {
   if (states.empty()) throw ContentError("an animator controller needs at least one state");
   RequireUniqueNames(parameters, "parameter");
   RequireUniqueNames(states, "state");
@@ -107,11 +107,14 @@ void AnimatorController::Validate() const {
       if (!AnimatorStateHooks::Global().Has(hook))
         throw ContentError("state \"" + s.name + "\" has unknown hook \"" + hook + "\"");
   }
-  for (const AnimatorTransition& t : transitions) {
+  for (AnimatorTransition& t : transitions) {
     if (t.from != kAnyState && FindState(t.from) < 0) throw ContentError("transition from unknown state \"" + t.from + "\"");
     if (FindState(t.to) < 0) throw ContentError("transition to unknown state \"" + t.to + "\"");
-    for (const AnimatorCondition& c : t.conditions) {
+    t.fromIndex = t.from == kAnyState ? AnimatorTransition::kFromAnyState : FindState(t.from);
+    t.toIndex = FindState(t.to);
+    for (AnimatorCondition& c : t.conditions) {
       const int p = FindParameter(c.parameter);
+      c.parameterIndex = p;
       if (p < 0) throw ContentError("transition condition on unknown parameter \"" + c.parameter + "\"");
       const bool isBool = parameters[size_t(p)].type == AnimatorParameter::Type::Bool;
       if (isBool != IsBoolMode(c.mode))
@@ -290,11 +293,13 @@ void Animator::Advance(float deltaTime) {
 }
 
 void Animator::FireTransition() {
-  const std::string& current = controller_->states[size_t(stateIndex_)].name;
   for (const AnimatorTransition& t : controller_->transitions) {
-    const bool fromHere = t.from == current || (t.from == kAnyState && t.to != current);
+    const int to = t.toIndex >= 0 ? t.toIndex : controller_->FindState(t.to);
+    int from = t.fromIndex;
+    if (from == -1) from = t.from == kAnyState ? AnimatorTransition::kFromAnyState : controller_->FindState(t.from);
+    const bool fromHere = from == AnimatorTransition::kFromAnyState ? to != stateIndex_ : from == stateIndex_;
     if (!fromHere || !Holds(t)) continue;
-    EnterState(controller_->FindState(t.to), 0.f);
+    EnterState(to, 0.f);
     return;
   }
 }
@@ -306,7 +311,9 @@ bool Animator::Holds(const AnimatorTransition& transition) const {
 }
 
 bool Animator::Holds(const AnimatorCondition& condition) const {
-  const int value = values_[size_t(controller_->FindParameter(condition.parameter))];
+  const int index =
+      condition.parameterIndex >= 0 ? condition.parameterIndex : controller_->FindParameter(condition.parameter);
+  const int value = values_[size_t(index)];
   switch (condition.mode) {
     case AnimatorCondition::Mode::If: return value != 0;
     case AnimatorCondition::Mode::IfNot: return value == 0;

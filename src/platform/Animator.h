@@ -51,6 +51,7 @@ struct AnimatorCondition {
   std::string parameter;
   Mode mode = Mode::If;  ///< If / IfNot for bools, the others for integers
   int threshold = 0;
+  int parameterIndex = -1;  ///< into the controller's parameters; set by Validate (-1: look up by name)
 };
 
 /// A change of state: from a state ("*": from any other state) to a state.
@@ -60,6 +61,9 @@ struct AnimatorTransition {
   std::vector<AnimatorCondition> conditions;
   /// When ≥ 0, the transition also waits until the state's normalised time reaches this value.
   float exitTime = -1.f;
+  /// Into the controller's states, set by Validate; -1 until then (looked up by name).
+  static constexpr int kFromAnyState = -2;
+  int fromIndex = -1, toIndex = -1;
 };
 
 /// A state: the clip it plays, its play speed and the hooks told when it is entered.
@@ -83,8 +87,9 @@ class AnimatorController {
   /// Parses and checks the content form above. Throws ContentError (unknown clip, state, parameter or hook;
   /// a condition of the wrong type for its parameter; two states or parameters of one name; no states).
   static AnimatorController FromJson(const nlohmann::json& j);
-  /// Checks the references between the lists (as FromJson does). Throws ContentError.
-  void Validate() const;
+  /// Checks the references between the lists (as FromJson does) and links them by index, so that a frame
+  /// compares no names. Throws ContentError.
+  void Validate();
 
   /// Index of the state of that name, or -1.
   int FindState(const std::string& name) const;
