@@ -28,14 +28,17 @@ class Transform {
   Vec3 localScale() const { return localScale_; }
   Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
   void SetLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     MarkChanged();
   }
   void SetLocalRotation(Quat q) {
+    if (q == localRotation_) return;
     localRotation_ = q;
     MarkChanged();
   }
   void SetLocalScale(Vec3 s) {
+    if (s == localScale_) return;
     localScale_ = s;
     MarkChanged();
   }

@@ -65,6 +65,7 @@ void Physics::Register(Collider& collider) {
   e.serial = collider.serial_;
   e.shape = collider.WorldShape();
   e.body = collider.IsBody();
+  e.trigger = collider.isTrigger;
   grid_.Insert(slot, e.shape.boundsMin(), e.shape.boundsMax());
   ++registeredCount_;
 }
@@ -91,12 +92,18 @@ void Physics::RemoveBody(CharacterBody& body) { std::erase(bodies_, &body); }
 
 void Physics::RefreshBodies(SceneObject& object) {
   for (Collider* c : object.GetComponents<Collider>())
-    if (c->physics_ == this) entries_[size_t(c->slot_)].body = c->IsBody();
+    if (c->physics_ == this) {
+      Entry& e = entries_[size_t(c->slot_)];
+      e.moved = e.moved || e.body != c->IsBody();
+      e.body = c->IsBody();
+    }
 }
 
 void Physics::Refresh(int slot) {
   Entry& e = entries_[size_t(slot)];
   e.shape = e.collider->WorldShape();
+  e.trigger = e.collider->isTrigger;
+  e.moved = true;
   grid_.Move(slot, e.shape.boundsMin(), e.shape.boundsMax());
 }
 
@@ -106,7 +113,7 @@ bool Physics::Remeasure(Entry& e) {
   const unsigned long long poseChanges = collider.transform().changeCount();
   // NaN never equals itself, so an unknown collider kind is measured every time.
   const bool changed = !e.measured || measures != e.measures || collider.center != e.center ||
-                       poseChanges != e.poseChanges;
+                       poseChanges != e.poseChanges || collider.isTrigger != e.trigger;
   e.measured = true;
   e.measures = measures;
   e.center = collider.center;
@@ -238,25 +245,46 @@ void Physics::OnMove() {
 
 // --- Trigger events --------------------------------------------------------------------------------------------
 
+std::optional<Physics::Contact> Physics::ContactOf(int bodySlot, int otherSlot) const {
+  const Entry& body = entries_[size_t(bodySlot)];
+  const Entry& e = entries_[size_t(otherSlot)];
+  if (otherSlot == bodySlot || !e.trigger || !Overlaps(body.shape, e.shape)) return std::nullopt;
+  if (Related(body.collider->gameObject(), e.collider->gameObject())) return std::nullopt;
+  // Two triggers that are both bodies meet twice; the earlier registered one plays the trigger both times.
+  const bool bodyIsTrigger = body.trigger && body.serial < e.serial;
+  return Contact{ContactKey(body.serial, e.serial), bodyIsTrigger ? body.collider : e.collider,
+                 bodyIsTrigger ? e.collider : body.collider};
+}
+
 void Physics::Touching(int bodySlot, std::vector<Contact>& out) {
   const Entry& body = entries_[size_t(bodySlot)];
-  const SceneObject& bodyObject = body.collider->gameObject();
   VisitNear(body.shape.boundsMin(), body.shape.boundsMax(), [&](int slot) {
+    if (auto c = ContactOf(bodySlot, slot)) out.push_back(std::move(*c));
+  });
+}
+
+void Physics::TouchedByResting(int triggerSlot, std::vector<Contact>& out) {
+  const Entry& trigger = entries_[size_t(triggerSlot)];
+  VisitNear(trigger.shape.boundsMin(), trigger.shape.boundsMax(), [&](int slot) {
     const Entry& e = entries_[size_t(slot)];
-    if (slot == bodySlot || !e.collider->isTrigger || !Overlaps(body.shape, e.shape)) return;
-    if (Related(bodyObject, e.collider->gameObject())) return;
-    // Two triggers that are both bodies meet twice; the earlier registered one plays the trigger both times.
-    const bool bodyIsTrigger = body.collider->isTrigger && body.serial < e.serial;
-    Contact c{ContactKey(body.serial, e.serial), bodyIsTrigger ? body.collider : e.collider,
-              bodyIsTrigger ? e.collider : body.collider};
-    out.push_back(std::move(c));
+    if (!e.collider || !e.body || e.moved) return;
+    if (auto c = ContactOf(slot, triggerSlot)) out.push_back(std::move(*c));
   });
 }
 
 std::vector<Physics::Contact> Physics::CurrentContacts() {
+  // A contact changes only when one of its two entries moved: the others carry over from the last step.
   std::vector<Contact> now;
-  for (size_t slot = 0; slot < entries_.size(); ++slot)
-    if (entries_[slot].collider && entries_[slot].body) Touching(int(slot), now);
+  auto resting = [&](const Ref<Collider>& c) { return c && c->registered() && !entries_[size_t(c->slot_)].moved; };
+  for (const Contact& c : contacts_)
+    if (resting(c.trigger) && resting(c.other)) now.push_back(c);
+  for (size_t slot = 0; slot < entries_.size(); ++slot) {
+    const Entry& e = entries_[slot];
+    if (!e.collider || !e.moved) continue;
+    if (e.body) Touching(int(slot), now);
+    if (e.trigger) TouchedByResting(int(slot), now);
+  }
+  for (Entry& e : entries_) e.moved = false;
   std::sort(now.begin(), now.end(), ByKey<Contact, Contact>);
   now.erase(std::unique(now.begin(), now.end(), [](const Contact& a, const Contact& b) { return a.key == b.key; }),
             now.end());

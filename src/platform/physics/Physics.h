@@ -21,6 +21,7 @@
 // off once it is bought; one ended by destroying an object ends silently. An exception thrown by a callback is
 // logged and the remaining callbacks still run.
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/EngineSystem.h"
@@ -95,7 +96,10 @@ class Physics : public EngineSystem {
     unsigned serial = 0;
     Shape shape;
     bool body = false;
-    bool trigger = false;
+    bool trigger = false;  // the collider's isTrigger when last measured
+    // Shape, body or trigger changed since the last trigger step: only such entries have contacts to find
+    // again; the others keep theirs.
+    bool moved = true;
     // What the shape was last measured from: the collider's measures and its transform's change count (which
     // grows with any change of its own or an ancestor's pose). Refresh reads the world pose, so the count read
     // with it stays valid until the pose next changes.
@@ -129,7 +133,12 @@ class Physics : public EngineSystem {
 
   // Trigger events.
   std::vector<Contact> CurrentContacts();
+  /// Appends the contacts of a body with every trigger near it.
   void Touching(int bodySlot, std::vector<Contact>& out);
+  /// Appends the contacts of a trigger with the bodies near it that have not moved.
+  void TouchedByResting(int triggerSlot, std::vector<Contact>& out);
+  /// The contact of a body entry with another entry, if they make one.
+  std::optional<Contact> ContactOf(int bodySlot, int otherSlot) const;
   void Report(const Contact& contact, bool enter);
   void ReportEnter(const Contact& contact);
   void Notify(SceneObject& object, Collider& other, bool enter);
