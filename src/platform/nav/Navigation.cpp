@@ -50,6 +50,12 @@ std::string Name(const NavAgent& agent) { return agent.gameObject().Path(); }
 
 void Zero(float* v) { dtVset(v, 0.f, 0.f, 0.f); }
 
+// How far the crowd looks for neighbours and walls: ahead of a walker that avoids them, and otherwise as far as the
+// touching rules and collisions reach (a shorter look is cheaper for the many that stand).
+float QueryRange(const NavAgent& agent, bool avoiding) {
+  return avoiding ? agent.radius * 8.f : agent.radius + kCrowdMaxAgentRadius + kStandingGap + kReleaseGap;
+}
+
 // Drops `item` and every entry whose target is gone.
 template <class T>
 void Erase(std::vector<Ref<T>>& list, const T* item) {
@@ -230,7 +236,7 @@ void Navigation::Place(NavAgent& agent, Vec3 worldPoint) {
   params.height = settings.agentHeight;
   params.maxAcceleration = agent.acceleration;
   params.maxSpeed = agent.speed;
-  params.collisionQueryRange = agent.radius * 8.f;
+  params.collisionQueryRange = QueryRange(agent, false);
   params.pathOptimizationRange = agent.radius * 30.f;
   // No separation: it would push an agent off a goal that lies next to a standing neighbour. No avoidance until it
   // walks (see SetAvoiding).
@@ -561,6 +567,7 @@ void Navigation::SetAvoiding(NavAgent& agent, bool avoiding) {
     params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   else
     params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+  params.collisionQueryRange = QueryRange(agent, avoiding);
   crowd_->updateAgentParameters(agent.crowdIndex_, &params);
 }
 

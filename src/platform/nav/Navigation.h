@@ -53,7 +53,7 @@ class Navigation : public EngineSystem {
   /// ends at the nearest point that can. Empty when there is no mesh or an end is off it. Bakes pending changes
   /// first, as agents do.
   std::vector<Vec3> FindPath(Vec3 from, Vec3 to, float tolerance);
-  /// The velocities the crowd's obstacle avoidance tried in the last move step, summed over the agents (only walking
+  /// The velocities the crowd's obstacle avoidance tried in its last step, summed over the agents (only walking
   /// agents try any); 0 without a mesh.
   int avoidanceSamples() const;
 
