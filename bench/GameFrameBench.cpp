@@ -106,6 +106,7 @@ void BM_GameFrameBusyStore(benchmark::State& state) {
   }
   state.counters["customers"] = store.ActiveCustomers();
   state.counters["points"] = store.Points();
+  state.counters["piles"] = double(store.scene->FindWithTag("GroundMoney").size());
 }
 BENCHMARK(BM_GameFrameBusyStore)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 

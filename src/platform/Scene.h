@@ -48,6 +48,9 @@ class Scene {
   void ForEachActiveComponent(F&& f);
 
   void MarkStructureChanged() { ++structureVersion_; }
+  /// Grows with every change of the scene's tree: objects added, moved, shown, hidden or destroyed, components
+  /// added. Caches of the tree's shape compare it.
+  unsigned long long structureVersion() const { return structureVersion_; }
   void QueueDestroy(SceneObject* object) { pendingDestroy_.push_back(object); }
 
  private:

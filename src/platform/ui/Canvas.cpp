@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/Engine.h"
+#include "platform/Scene.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
@@ -17,9 +18,14 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() { engine().System<UiSystem>().RemoveCanvas(*this); }
 
 bool Canvas::isRootCanvas() const {
-  for (SceneObject* o = gameObject().parent(); o; o = o->parent())
-    if (o->GetComponent<Canvas>()) return false;
-  return true;
+  const Scene* scene = gameObject().scene();
+  RootCheck& last = rootCheck_;
+  if (scene && last.scene == scene && last.version == scene->structureVersion()) return last.root;
+  last.root = true;
+  for (SceneObject* o = gameObject().parent(); o && last.root; o = o->parent()) last.root = !o->GetComponent<Canvas>();
+  last.scene = scene;
+  last.version = scene ? scene->structureVersion() : 0;
+  return last.root;
 }
 
 Vec2 Canvas::screenSize() const {

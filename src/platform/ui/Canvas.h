@@ -13,6 +13,7 @@ namespace platform {
 
 class Camera;
 class RectTransform;
+class Scene;
 
 class Canvas : public ComponentOf<Canvas> {
  public:
@@ -28,7 +29,7 @@ class Canvas : public ComponentOf<Canvas> {
   void OnDisable() override;
 
   bool isScreenSpace() const { return renderMode == RenderMode::ScreenSpaceOverlay; }
-  /// No Canvas on any ancestor.
+  /// No Canvas on any ancestor (remembered until the scene's tree changes).
   bool isRootCanvas() const;
   /// Screen pixels per canvas unit: the CanvasScaler's on this object for a screen-space canvas, else 1.
   float scaleFactor() const;
@@ -48,6 +49,16 @@ class Canvas : public ComponentOf<Canvas> {
 
  private:
   Vec2 screenSize() const;
+  /// The last root check, valid while the scene's tree stays as it was; a copy starts without one.
+  struct RootCheck {
+    const Scene* scene = nullptr;
+    unsigned long long version = 0;
+    bool root = true;
+    RootCheck() = default;
+    RootCheck(const RootCheck&) {}
+    RootCheck& operator=(const RootCheck&) { return *this; }
+  };
+  mutable RootCheck rootCheck_;
 };
 
 }  // namespace platform

@@ -109,19 +109,19 @@ Rect ScreenBounds(const Rect& r, const Mat4& localToWorld) {
 // --- Canvases ---------------------------------------------------------------------------------------------------
 
 void UiSystem::AddCanvas(Canvas& canvas) {
-  for (const Ref<Canvas>& c : canvases_)
-    if (c.get() == &canvas) return;
-  canvases_.emplace_back(&canvas);
+  for (const CanvasEntry& e : canvases_)
+    if (e.canvas.get() == &canvas) return;
+  canvases_.push_back(CanvasEntry{Ref<Canvas>(&canvas), {}});
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
-  std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+  std::erase_if(canvases_, [&](const CanvasEntry& e) { return !e.canvas || e.canvas.get() == &canvas; });
 }
 
 std::vector<Canvas*> UiSystem::RootCanvases() const {
   std::vector<std::pair<std::pair<int, std::vector<int>>, Canvas*>> keyed;
-  for (const Ref<Canvas>& ref : canvases_) {
-    Canvas* c = ref.get();
+  for (const CanvasEntry& entry : canvases_) {
+    Canvas* c = entry.canvas.get();
     if (!c || !c->isActiveAndEnabled() || c->gameObject().IsDestroyed() || !c->isRootCanvas()) continue;
     keyed.push_back({{c->sortingOrder, HierarchyKey(c->gameObject())}, c});
   }
@@ -209,24 +209,52 @@ std::vector<UiSystem::DrawItem> UiSystem::ScreenDrawList() const {
 
 // --- Layout -----------------------------------------------------------------------------------------------------
 
-void UiSystem::LayoutTree(SceneObject& object, const std::optional<Rect>& parentRect) {
-  std::optional<Rect> own;
-  if (RectTransform* rect = object.GetComponent<RectTransform>()) own = rect->Layout(parentRect);
+void UiSystem::PlanTree(SceneObject& object, int parent, std::vector<LayoutPlan::Item>& items) {
+  int own = LayoutPlan::kNoParentRect;  // the children of an object without a rectangle have no parent rectangle
+  if (RectTransform* rect = object.GetComponent<RectTransform>()) {
+    own = int(items.size());
+    items.push_back({rect, parent});
+  }
   for (const auto& child : object.children())
-    if (child->activeSelf()) LayoutTree(*child, own);
+    if (child->activeSelf()) PlanTree(*child, own, items);
+}
+
+void UiSystem::Layout(Canvas& canvas, LayoutPlan& plan) {
+  const Scene* scene = canvas.gameObject().scene();
+  if (!scene || plan.scene != scene || plan.version != scene->structureVersion()) {
+    plan.items.clear();
+    PlanTree(canvas.gameObject(), LayoutPlan::kOuterRect, plan.items);
+    plan.scene = scene;
+    plan.version = scene ? scene->structureVersion() : 0;
+  }
+  std::optional<Rect> outer;
+  if (SceneObject* p = canvas.gameObject().parent())
+    if (const RectTransform* parent = p->GetComponent<RectTransform>()) outer = parent->rect();
+  laidOut_.resize(plan.items.size());
+  for (size_t i = 0; i < plan.items.size(); ++i) {
+    const LayoutPlan::Item& item = plan.items[i];
+    std::optional<Rect> parentRect;
+    if (item.parent >= 0)
+      parentRect = laidOut_[size_t(item.parent)];
+    else if (item.parent == LayoutPlan::kOuterRect)
+      parentRect = outer;
+    laidOut_[i] = item.rect->Layout(parentRect);
+  }
 }
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {
-  const RectTransform* parent = nullptr;
-  if (SceneObject* p = canvas.gameObject().parent()) parent = p->GetComponent<RectTransform>();
-  LayoutTree(canvas.gameObject(), parent ? std::optional<Rect>(parent->rect()) : std::nullopt);
+  for (CanvasEntry& e : canvases_)
+    if (e.canvas.get() == &canvas) return Layout(canvas, e.plan);
+  LayoutPlan once;
+  Layout(canvas, once);
 }
 
 void UiSystem::LayoutAll() {
   // Root canvases lay out apart from one another, so the drawing order (and its sort) has no say here.
   for (size_t i = 0; i < canvases_.size(); ++i) {
-    Canvas* c = canvases_[i].get();
-    if (c && c->isActiveAndEnabled() && !c->gameObject().IsDestroyed() && c->isRootCanvas()) LayoutCanvas(*c);
+    Canvas* c = canvases_[i].canvas.get();
+    if (c && c->isActiveAndEnabled() && !c->gameObject().IsDestroyed() && c->isRootCanvas())
+      Layout(*c, canvases_[i].plan);
   }
 }
 

@@ -105,11 +105,30 @@ class UiSystem : public EngineSystem {
   static Kind KindOf(Component& component);
   void Collect(SceneObject& object, Canvas& canvas, const std::optional<Rect>& parentRect, const Mat4& localToWorld,
                bool clipped, Rect clip, std::vector<DrawItem>& out) const;
-  void LayoutTree(SceneObject& object, const std::optional<Rect>& parentRect);
+
+  /// A canvas's active rectangles in hierarchy order, each with the index of its parent's rectangle, so that a
+  /// layout pass is a walk down a list; rebuilt whenever the scene's tree changes.
+  struct LayoutPlan {
+    static constexpr int kNoParentRect = -1, kOuterRect = -2;  // parent indices that are not list entries
+    struct Item {
+      RectTransform* rect;
+      int parent;
+    };
+    const Scene* scene = nullptr;
+    unsigned long long version = 0;
+    std::vector<Item> items;
+  };
+  struct CanvasEntry {
+    Ref<Canvas> canvas;
+    LayoutPlan plan;
+  };
+  static void PlanTree(SceneObject& object, int parent, std::vector<LayoutPlan::Item>& items);
+  void Layout(Canvas& canvas, LayoutPlan& plan);
 
   Engine& engine_;
   mutable size_t lastScreenDrawCount_ = 0;
-  std::vector<Ref<Canvas>> canvases_;
+  std::vector<CanvasEntry> canvases_;
+  std::vector<Rect> laidOut_;  // the rectangles of the plan being laid out
   std::map<int, PointerState> pointers_;
   unsigned generation_ = 0;
 };
