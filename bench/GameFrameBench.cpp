@@ -108,7 +108,7 @@ void BM_GameFrameBusyStore(benchmark::State& state) {
   state.counters["points"] = store.Points();
   state.counters["piles"] = double(store.scene->FindWithTag("GroundMoney").size());
 }
-BENCHMARK(BM_GameFrameBusyStore)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameBusyStore)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 void BM_GameFrameEmptyStore(benchmark::State& state) {
   BusyStore store;

@@ -135,7 +135,8 @@ void Physics::SyncIfStale() {
 void Physics::RefreshWhere(bool bodies, bool triggers) {
   for (size_t slot = 0; slot < entries_.size(); ++slot) {
     Entry& e = entries_[slot];
-    if (e.collider && ((bodies && e.body) || (triggers && e.collider->isTrigger)) && Remeasure(e))
+    // The flags are those of the frame's first sync: a collider made a trigger since is seen from the next frame.
+    if (e.collider && ((bodies && e.body) || (triggers && e.trigger)) && Remeasure(e))
       Refresh(int(slot));
   }
 }
