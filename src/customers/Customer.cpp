@@ -126,6 +126,12 @@ void Customer::ReachTargetPoint() {
     ObjectPool::Instance().Unspawn(&gameObject());
   else if (states == ::CustomerStates::GoCounter && point && shop)
     ArrivalCounter(*point, *shop, entrance);
+  // At a crowded door a customer stops among the others gathered there, maybe short of the entrance trigger; it
+  // has reached the entrance all the same, or it would stand there for ever and block the door.
+  else if (states == ::CustomerStates::GoShopEntrance)
+    CustomerArriveShopEntrance();
+  else if (states == ::CustomerStates::LeaveGoShopEntrance)
+    LeaveShop();
 }
 
 // --- At the counter -----------------------------------------------------------------------------------------------

@@ -86,6 +86,22 @@ TEST(Customer, AFullShopTurnsTheCustomerBackToThePoolWithoutAChoice) {
   EXPECT_EQ(ObjectPool::Instance().ActiveCount("Customer1"), 1u);  // only the seated one
 }
 
+TEST(Customer, ReachingTheEntranceWithoutTouchingItsTriggerCountsAsPassingIt) {
+  // At a crowded door the navigation lets a customer stop among those gathered there, short of the trigger.
+  CustomerWorld w({.points = 1});
+  EntranceTrigger(w).SetEnabled(false);
+  Customer& c = w.WalkIn();
+  ASSERT_TRUE(w.RunUntil(8.f, [&] { return c.CustomerStates() != CustomerStates::GoShopEntrance; }));
+  EXPECT_EQ(c.CustomerStates(), CustomerStates::GoCounter);
+  EXPECT_EQ(w.Holder(0), &c.gameObject());
+  ASSERT_TRUE(w.RunUntil(8.f, [&] { return c.CustomerStates() == CustomerStates::WaitingGoods; }));
+
+  c.SetCustomerStates(CustomerStates::CheckTheGoods);
+  c.ReceiveTheGoods();
+  ASSERT_TRUE(w.RunUntil(12.f, [&] { return !c.gameObject().activeSelf(); }));  // paid, left, went home
+  EXPECT_LT(Flat(c.transform().position(), kManagerPos), 1.f);
+}
+
 TEST(Customer, TheEntranceMattersOnlyOnTheWayInAndOnTheWayOut) {
   const struct {
     CustomerStates before, after;
