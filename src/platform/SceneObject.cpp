@@ -14,13 +14,18 @@ namespace platform {
 
 // --- Transform -------------------------------------------------------------------------------------------------
 
-void Transform::Recompute() const {
+Mat4 Transform::localMatrix() const {
   const glm::mat3 r = glm::mat3_cast(localRotation_);
   Mat4 local(1.f);
   local[0] = Vec4(r[0] * localScale_.x, 0.f);
   local[1] = Vec4(r[1] * localScale_.y, 0.f);
   local[2] = Vec4(r[2] * localScale_.z, 0.f);
   local[3] = Vec4(localPosition_, 1.f);
+  return local;
+}
+
+void Transform::Recompute() const {
+  const Mat4 local = localMatrix();
   if (const SceneObject* p = owner_->parent()) {
     const WorldPose& parent = p->transform().World();
     world_.matrix = parent.matrix * local;

@@ -59,6 +59,8 @@ class Transform {
 
   /// Local-to-world matrix.
   const Mat4& localToWorld() const { return World().matrix; }
+  /// Local-to-parent matrix: translation · rotation · scale.
+  Mat4 localMatrix() const;
   Vec3 TransformPoint(Vec3 local) const { return Vec3(World().matrix * Vec4(local, 1.f)); }
   Vec3 InverseTransformPoint(Vec3 world) const;
   /// Rotation only (no scale).

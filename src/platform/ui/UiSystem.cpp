@@ -81,18 +81,6 @@ std::vector<int> HierarchyKey(const SceneObject& object) {
   return key;
 }
 
-/// Translation · rotation · scale, built directly (this runs for every element on every pass).
-Mat4 LocalMatrix(const Transform& t) {
-  const glm::mat3 r = glm::mat3_cast(t.localRotation());
-  const Vec3 s = t.localScale();
-  Mat4 m(1.f);
-  m[0] = Vec4(r[0] * s.x, 0.f);
-  m[1] = Vec4(r[1] * s.y, 0.f);
-  m[2] = Vec4(r[2] * s.z, 0.f);
-  m[3] = Vec4(t.localPosition(), 1.f);
-  return m;
-}
-
 Rect ScreenBounds(const Rect& r, const Mat4& localToWorld) {
   Vec2 lo{0.f}, hi{0.f};
   const Vec2 corners[4] = {r.min(), {r.x, r.y + r.height}, r.max(), {r.x + r.width, r.y}};
@@ -180,7 +168,7 @@ void UiSystem::Collect(SceneObject& object, Canvas& canvas, const std::optional<
   }
   for (const auto& child : object.children())
     if (child->activeSelf() && !child->IsDestroyed())
-      Collect(*child, canvas, own, localToWorld * LocalMatrix(child->transform()), clipped, clip, out);
+      Collect(*child, canvas, own, localToWorld * child->transform().localMatrix(), clipped, clip, out);
 }
 
 std::vector<UiSystem::DrawItem> UiSystem::DrawList(Canvas& canvas) const {
