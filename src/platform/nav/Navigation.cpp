@@ -35,6 +35,9 @@ constexpr float kMaxStep = 1.f / 30.f;          // s; longer frames move in seve
 constexpr float kTurnMinSpeed = 0.1f;           // m/s; slower agents keep their facing
 constexpr float kCrowdMaxAgentRadius = 0.6f;    // m; sizes the crowd's proximity grid
 constexpr int kQueryNodes = 2048;
+// The crowd steps, collides and moves along the mesh only the agents in its walking state, yet finds and collides
+// with every agent; its off-mesh state without an off-mesh move under way is such a bystander.
+constexpr unsigned char kResting = DT_CROWDAGENT_STATE_OFFMESH;
 
 Vec3 ToVec3(const float* v) { return {v[0], v[1], v[2]}; }
 Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
@@ -123,6 +126,7 @@ void Navigation::RebuildChangedTiles() {
   changedAreas_.clear();
   try {
     NavMeshBuilder(BakeInput(), settings).RebuildTiles(*mesh_, areas);
+    wakeResting_ = true;
   } catch (const ContentError& e) {
     Log::Line(e.what());
   }
@@ -474,6 +478,9 @@ void Navigation::HandOverRequest(NavAgent& agent) {
 }
 
 void Navigation::StepCrowd(float dt) {
+  for (NavAgent* agent : agents_)
+    if (agent->crowdIndex_ >= 0) SetResting(*agent, !wakeResting_ && Rests(*agent));
+  wakeResting_ = false;
   crowd_->update(dt, nullptr);
   for (NavAgent* agent : agents_)
     if (agent->crowdIndex_ >= 0) UpdateArrival(*agent);
@@ -500,6 +507,21 @@ void Navigation::WriteBack(NavAgent& agent, float dt) {
 
 bool Navigation::Standing(const NavAgent& agent) const {
   return agent.arrived_ || agent.stopped_ || !agent.hasPath_;
+}
+
+// An agent waiting for others keeps walking in the crowd's eyes: its neighbour list tells it when the spot is free.
+bool Navigation::Rests(const NavAgent& agent) const {
+  return agent.stopped_ || !agent.hasPath_ || (agent.arrived_ && !agent.waitingForOthers_);
+}
+
+// A resting agent costs the crowd next to nothing: walkers still see it, steer around it and are kept out of it, but
+// it is not pushed, and it finds no ground of its own (so a rebuilt tile wakes everyone for one step).
+void Navigation::SetResting(NavAgent& agent, bool resting) {
+  dtCrowdAgent& ag = *EditableCrowdAgent(agent);
+  if (resting && ag.state == DT_CROWDAGENT_STATE_WALKING)
+    ag.state = kResting;
+  else if (!resting && ag.state == kResting)
+    ag.state = DT_CROWDAGENT_STATE_WALKING;
 }
 
 void Navigation::HoldStill(NavAgent& agent) {

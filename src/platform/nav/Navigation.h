@@ -105,6 +105,8 @@ class Navigation : public EngineSystem {
   bool WaitsForOthers(const NavAgent& agent, float extraGap) const;
   void SetAvoiding(NavAgent& agent, bool avoiding);
   bool Standing(const NavAgent& agent) const;
+  bool Rests(const NavAgent& agent) const;
+  void SetResting(NavAgent& agent, bool resting);
   void Settle(NavAgent& agent, bool waitingForOthers);
   void HoldStill(NavAgent& agent);
   static float PathRemaining(const dtCrowdAgent& crowdAgent);
@@ -127,6 +129,7 @@ class Navigation : public EngineSystem {
   bool floorsChanged_ = false;         // since the last bake: the whole mesh is rebuilt
   std::vector<NavArea> changedAreas_;  // footprints of obstacles that came or went since
   bool missingReported_ = false;
+  bool wakeResting_ = false;  // tiles were rebuilt: resting agents find their ground again in the next step
 };
 
 }  // namespace platform
