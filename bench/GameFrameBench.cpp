@@ -56,6 +56,13 @@ class BusyStore {
       }
     }
   }
+  /// The landed money goes back to the pool, as the shop keeper would collect it, so that the floor does not fill
+  /// up over a long run.
+  int CollectPiles() {
+    const std::vector<SceneObject*> piles = scene->FindWithTag("GroundMoney");
+    for (SceneObject* pile : piles) ObjectPool::Instance().Unspawn(pile);
+    return int(piles.size());
+  }
   /// Walk-in customers until `target` customers are out in all.
   void TopUp(int target) {
     for (int out = ActiveCustomers(); out < target; ++out) creator->CreateCustomer();
@@ -95,18 +102,21 @@ void BM_GameFrameBusyStore(benchmark::State& state) {
   const int target = store.Points() * int(state.range(0));
   store.TopUp(target);
   int frames = 0;
+  long collected = 0;  // piles: four for each sale
   for (auto _ : state) {
     store.engine.Frame(kFrame);
     if (++frames % 60 == 0) {  // keep the store busy: reseat served points, replace customers that went home
       state.PauseTiming();
       store.FillFreePoints();
       store.TopUp(target);
+      collected += store.CollectPiles();
       state.ResumeTiming();
     }
   }
   state.counters["customers"] = store.ActiveCustomers();
   state.counters["points"] = store.Points();
-  state.counters["piles"] = double(store.scene->FindWithTag("GroundMoney").size());
+  state.counters["piles"] = double(store.scene->FindWithTag("GroundMoney").size() + store.scene->FindWithTag("AirMoney").size());
+  state.counters["collected"] = double(collected);
 }
 BENCHMARK(BM_GameFrameBusyStore)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
