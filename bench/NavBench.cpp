@@ -46,31 +46,39 @@ Vec3 RandomSpot(Engine& engine, Navigation& nav) {
   }
 }
 
-void BM_CrowdFrame(benchmark::State& state) {
+/// The store's floor and fixtures with a crowd of agents added at random spots; `KeepWalking` sends every walker
+/// that has arrived (or never had a path) to a new random spot.
+struct CrowdStore {
+  CrowdStore() {
+    BuildStore(scene);
+    nav.Rebuild();
+  }
+  NavAgent& Add(const std::string& name) {
+    auto object = std::make_unique<SceneObject>(name);
+    object->transform().SetPosition(RandomSpot(engine, nav));
+    NavAgent& agent = object->AddComponent<NavAgent>();
+    scene.AddRoot(std::move(object));
+    return agent;
+  }
+  void KeepWalking() {
+    for (NavAgent* a : walkers)
+      if (!a->hasPath() || a->reachedDestination()) a->SetDestination(RandomSpot(engine, nav));
+  }
+  void Frame() {
+    KeepWalking();
+    engine.Frame(1.f / 60.f);
+  }
   Engine engine;
   Scene& scene = engine.scenes.CreateScene("Store");
-  BuildStore(scene);
   Navigation& nav = engine.System<Navigation>();
-  nav.Rebuild();
-  std::vector<NavAgent*> agents;
-  for (int i = 0; i < state.range(0); ++i) {
-    auto object = std::make_unique<SceneObject>("Customer" + std::to_string(i));
-    object->transform().SetPosition(RandomSpot(engine, nav));
-    agents.push_back(&object->AddComponent<NavAgent>());
-    scene.AddRoot(std::move(object));
-  }
-  auto keepWalking = [&] {
-    for (NavAgent* a : agents)
-      if (!a->hasPath() || a->reachedDestination()) a->SetDestination(RandomSpot(engine, nav));
-  };
-  for (int i = 0; i < 120; ++i) {  // let the crowd spread out
-    keepWalking();
-    engine.Frame(1.f / 60.f);
-  }
-  for (auto _ : state) {
-    keepWalking();
-    engine.Frame(1.f / 60.f);
-  }
+  std::vector<NavAgent*> walkers;
+};
+
+void BM_CrowdFrame(benchmark::State& state) {
+  CrowdStore store;
+  for (int i = 0; i < state.range(0); ++i) store.walkers.push_back(&store.Add("Customer" + std::to_string(i)));
+  for (int i = 0; i < 120; ++i) store.Frame();  // let the crowd spread out
+  for (auto _ : state) store.Frame();
   state.SetComplexityN(state.range(0));
   state.counters["perAgent"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
                                                                            benchmark::Counter::kInvert);
@@ -79,37 +87,17 @@ BENCHMARK(BM_CrowdFrame)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMicroseco
 
 // range(0) agents stand where they are (they arrived), range(1) walk between random spots among them.
 void BM_CrowdFrameMostlyStanding(benchmark::State& state) {
-  Engine engine;
-  Scene& scene = engine.scenes.CreateScene("Store");
-  BuildStore(scene);
-  Navigation& nav = engine.System<Navigation>();
-  nav.Rebuild();
-  auto add = [&](const std::string& name) {
-    auto object = std::make_unique<SceneObject>(name);
-    object->transform().SetPosition(RandomSpot(engine, nav));
-    NavAgent& agent = object->AddComponent<NavAgent>();
-    scene.AddRoot(std::move(object));
-    return &agent;
-  };
-  std::vector<NavAgent*> walkers;
+  CrowdStore store;
   for (int i = 0; i < state.range(0); ++i) {
-    NavAgent* seated = add("Seated" + std::to_string(i));
-    seated->SetDestination(seated->transform().position());
+    NavAgent& seated = store.Add("Seated" + std::to_string(i));
+    seated.SetDestination(seated.transform().position());
   }
-  for (int i = 0; i < state.range(1); ++i) walkers.push_back(add("Walker" + std::to_string(i)));
-  auto keepWalking = [&] {
-    for (NavAgent* a : walkers)
-      if (!a->hasPath() || a->reachedDestination()) a->SetDestination(RandomSpot(engine, nav));
-  };
-  for (int i = 0; i < 120; ++i) {
-    keepWalking();
-    engine.Frame(1.f / 60.f);
-  }
+  for (int i = 0; i < state.range(1); ++i) store.walkers.push_back(&store.Add("Walker" + std::to_string(i)));
+  for (int i = 0; i < 120; ++i) store.Frame();
   double samples = 0.;
   for (auto _ : state) {
-    keepWalking();
-    engine.Frame(1.f / 60.f);
-    samples += nav.avoidanceSamples();
+    store.Frame();
+    samples += store.nav.avoidanceSamples();
   }
   state.counters["samples"] = benchmark::Counter(samples, benchmark::Counter::kAvgIterations);
 }
