@@ -17,7 +17,9 @@
 // "Touching" allows a gap of 10 cm to a walking agent and 35 cm to a standing one, which avoidance keeps at a
 // distance. An arrived agent stops exactly: its velocity is cleared and the crowd no longer steers it. One that
 // arrived by rule 2 or 3 walks on once those it waited for are 15 cm further away, so a waiter queued behind another
-// at a counter takes the spot when it is free. For its last two radii an agent walks straight in without avoidance,
+// at a counter takes the spot when it is free. A walker that gets no nearer its goal along the path for a second
+// (avoidance can stall between a wall and someone standing in the way) side-steps past the nearest agent on the side with room, then walks
+// on to its destination. For its last two radii an agent walks straight in without avoidance,
 // which would otherwise halt it short of a goal beside a standing neighbour. A destination it cannot reach (on a
 // separate floor) is logged, and the agent arrives at the nearest point it can reach.
 #include "platform/Component.h"
@@ -87,7 +89,14 @@ class NavAgent : public ComponentOf<NavAgent> {
   bool unreachableReported_ = false;
   bool placementReported_ = false;
   Vec3 destination_{0.f};
-  Vec3 lastPosition_{0.f};  // the object's world position as the navigation last wrote or read it
+  Vec3 lastPosition_{0.f};
+  // Blocked walking: the least distance left along the path so far, how long it has not shrunk, and the side step
+  // the agent is taking around whoever stands in its way.
+  float leastRemaining_ = 0.f;
+  float blockedFor_ = 0.f;
+  bool sideStepping_ = false;
+  Vec3 sideStep_{0.f};
+  float sideStepLeft_ = 0.f;  // the object's world position as the navigation last wrote or read it
 };
 
 }  // namespace platform

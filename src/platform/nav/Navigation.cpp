@@ -29,6 +29,10 @@ constexpr float kPlacementTolerance = 1.f;      // m an agent's object may stand
 constexpr float kTouchGap = 0.1f;               // m between two walking agents that still counts as touching
 constexpr float kStandingGap = 0.35f;           // m, the same next to a standing agent (avoidance keeps a gap to it)
 constexpr float kReleaseGap = 0.15f;            // m more at which an agent waiting for others walks on
+constexpr float kHeadway = 0.05f;               // m a walker must gain to count as getting on
+constexpr float kBlockedSeconds = 1.f;          // s without headway before a walker side-steps
+constexpr float kSideStepClearance = 0.3f;      // m kept between a side-stepping walker and whom it passes
+constexpr float kSideStepSeconds = 2.5f;        // s a side step may take before the walker heads on anyway
 constexpr float kMovedFromOutside = 1e-3f;      // m the object may differ from what we wrote before it counts as moved
 constexpr float kUnmoved = 1e-4f;               // m the crowd may move an agent before its object is written again
 constexpr float kMaxStep = 1.f / 30.f;          // s; longer frames move in several crowd steps
@@ -221,6 +225,7 @@ void Navigation::CreateCrowd() {
 void Navigation::Place(NavAgent& agent, Vec3 worldPoint) {
   agent.crowdIndex_ = -1;
   agent.stopApplied_ = false;
+  agent.sideStepping_ = false;
   agent.lastPosition_ = worldPoint;
   if (!crowd_) return;
   if (agent.radius <= 0.f || agent.speed < 0.f || agent.acceleration <= 0.f) {
@@ -307,7 +312,7 @@ void Navigation::RemoveObstacle(NavObstacle& obstacle) {
 void Navigation::AddAgent(NavAgent& agent) {
   assert(!agent.nav_ && "agent registered twice");
   agent.nav_ = this;
-  agent.hasPath_ = agent.arrived_ = agent.waitingForOthers_ = agent.requestPending_ = false;
+  agent.hasPath_ = agent.arrived_ = agent.waitingForOthers_ = agent.requestPending_ = agent.sideStepping_ = false;
   agent.stopApplied_ = false;
   agents_.push_back(&agent);
   if (!crowd_) return;
@@ -362,7 +367,7 @@ bool Navigation::Warp(NavAgent& agent, Vec3 worldPoint) {
 }
 
 void Navigation::ResetPath(NavAgent& agent) {
-  agent.hasPath_ = agent.arrived_ = agent.waitingForOthers_ = agent.requestPending_ = false;
+  agent.hasPath_ = agent.arrived_ = agent.waitingForOthers_ = agent.requestPending_ = agent.sideStepping_ = false;
   HoldStill(agent);
 }
 
@@ -460,6 +465,9 @@ void Navigation::SyncWithObject(NavAgent& agent) {
 void Navigation::HandOverRequest(NavAgent& agent) {
   if (!agent.requestPending_ || agent.stopped_ || agent.crowdIndex_ < 0) return;
   agent.requestPending_ = false;
+  agent.sideStepping_ = false;
+  agent.blockedFor_ = 0.f;
+  agent.leastRemaining_ = std::numeric_limits<float>::infinity();
   const float halfExtents[3] = {kDestinationTolerance, settings.agentHeight, kDestinationTolerance};
   const dtQueryFilter filter;
   dtPolyRef ref = 0;
@@ -483,7 +491,7 @@ void Navigation::StepCrowd(float dt) {
   wakeResting_ = false;
   crowd_->update(dt, nullptr);
   for (NavAgent* agent : agents_)
-    if (agent->crowdIndex_ >= 0) UpdateArrival(*agent);
+    if (agent->crowdIndex_ >= 0) UpdateArrival(*agent, dt);
 }
 
 // Standing agents are left alone, so their objects do not count as moved.
@@ -541,8 +549,12 @@ void Navigation::Settle(NavAgent& agent, bool waitingForOthers) {
   HoldStill(agent);
 }
 
-void Navigation::UpdateArrival(NavAgent& agent) {
+void Navigation::UpdateArrival(NavAgent& agent, float dt) {
   if (!agent.hasPath_ || agent.stopped_ || agent.requestPending_) return;
+  if (agent.sideStepping_) {
+    ContinueSideStep(agent, dt);
+    return;
+  }
   if (agent.arrived_) {
     if (agent.waitingForOthers_ && !WaitsForOthers(agent, kReleaseGap)) {
       agent.arrived_ = agent.waitingForOthers_ = false;
@@ -573,8 +585,74 @@ void Navigation::UpdateArrival(NavAgent& agent) {
     Settle(agent, false);
   else if (WaitsForOthers(agent, 0.f))
     Settle(agent, true);
+  else if (Blocked(agent, remaining, dt))
+    StartSideStep(agent);
   else
     SetAvoiding(agent, remaining > arriveWithin + 2.f * agent.radius);
+}
+
+// Headway is measured along the path: a walker pushed to and fro without nearing its goal is blocked too.
+bool Navigation::Blocked(NavAgent& agent, float remaining, float dt) {
+  if (remaining < agent.leastRemaining_ - kHeadway) {
+    agent.leastRemaining_ = remaining;
+    agent.blockedFor_ = 0.f;
+    return false;
+  }
+  agent.blockedFor_ += dt;
+  return agent.blockedFor_ >= kBlockedSeconds;
+}
+
+// The step goes beside the nearest neighbour, across the way to the next corner, on whichever side the mesh
+// reaches in a straight line (the agent's own side first).
+void Navigation::StartSideStep(NavAgent& agent) {
+  agent.blockedFor_ = 0.f;
+  const dtCrowdAgent& ag = *CrowdAgent(agent);
+  if (ag.nneis == 0) return;
+  const NavAgent* blocker = slots_[size_t(ag.neis[0].idx)];
+  if (!blocker) return;
+  const Vec2 at = Flat(ag.npos), ahead = ag.ncorners > 0 ? Flat(ag.cornerVerts) : Flat(agent.destination_);
+  const Vec2 blockerAt = Flat(CrowdAgent(*blocker)->npos);
+  if (glm::length(ahead - at) < 1e-3f) return;
+  const Vec2 way = glm::normalize(ahead - at);
+  Vec2 side{-way.y, way.x};
+  if (glm::dot(at - blockerAt, side) < 0.f) side = -side;
+  const float reach = agent.radius + blocker->radius + kSideStepClearance;
+  for (const Vec2 s : {side, -side}) {
+    const Vec2 step = blockerAt + s * reach;
+    const std::optional<Vec3> spot = NearestPoint({step.x, ag.npos[1], step.y}, 0.1f);
+    if (!spot || !StraightWalkable(agent, *spot)) continue;
+    const float halfExtents[3] = {0.1f, settings.agentHeight, 0.1f};
+    const dtQueryFilter filter;
+    dtPolyRef ref = 0;
+    Vec3 onMesh = *spot;
+    query_->findNearestPoly(&spot->x, halfExtents, &filter, &ref, &onMesh.x);
+    if (!ref) continue;
+    agent.sideStepping_ = true;
+    agent.sideStep_ = onMesh;
+    agent.sideStepLeft_ = kSideStepSeconds;
+    crowd_->requestMoveTarget(agent.crowdIndex_, ref, &onMesh.x);
+    SetAvoiding(agent, true);
+    return;
+  }
+}
+
+void Navigation::ContinueSideStep(NavAgent& agent, float dt) {
+  agent.sideStepLeft_ -= dt;
+  const bool there = glm::length(Flat(AgentPosition(agent)) - Flat(agent.sideStep_)) <= agent.radius;
+  if (!there && agent.sideStepLeft_ > 0.f) return;
+  agent.requestPending_ = true;  // on to the destination
+  HandOverRequest(agent);
+}
+
+bool Navigation::StraightWalkable(const NavAgent& agent, Vec3 to) const {
+  const dtCrowdAgent& ag = *CrowdAgent(agent);
+  const dtQueryFilter filter;
+  float t = 0.f, normal[3];
+  dtPolyRef path[16];
+  int count = 0;
+  const dtStatus status =
+      query_->raycast(ag.corridor.getFirstPoly(), ag.npos, &to.x, &filter, &t, normal, path, &count, 16);
+  return dtStatusSucceed(status) && t > 1.f;
 }
 
 // Avoidance predicts a collision with anyone standing ahead, even when the goal comes first, and would halt the

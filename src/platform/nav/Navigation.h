@@ -101,7 +101,12 @@ class Navigation : public EngineSystem {
   void WriteBack(NavAgent& agent, float dt);
 
   // Arrival rules (see NavAgent.h).
-  void UpdateArrival(NavAgent& agent);
+  void UpdateArrival(NavAgent& agent, float dt);
+  // Blocked walkers (see NavAgent.h).
+  bool Blocked(NavAgent& agent, float remaining, float dt);
+  void StartSideStep(NavAgent& agent);
+  void ContinueSideStep(NavAgent& agent, float dt);
+  bool StraightWalkable(const NavAgent& agent, Vec3 to) const;
   bool WaitsForOthers(const NavAgent& agent, float extraGap) const;
   void SetAvoiding(NavAgent& agent, bool avoiding);
   bool Standing(const NavAgent& agent) const;
