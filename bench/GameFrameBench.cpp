@@ -16,8 +16,8 @@
 #include "platform/PlatformTypes.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
-#include "store/BuildingController.h"
 #include "store/CounterController.h"
+#include "support/FullStore.h"
 
 using platform::SceneObject;
 
@@ -35,27 +35,14 @@ class BusyStore {
     shop = scene->Find("/World/Shops/Shop1");
     creator = scene->Find("/World/CustomerCreateManager")->GetComponent<CustomerCreateManager>();
     engine.Frame(kFrame);  // every at-start step has run: the buildings know their parts
-    BuyEverything();
+    fullstore::BuyEverything(*shop);
     engine.Frame(kFrame);
     FillFreePoints();
     for (int i = 0; i < 120; ++i) engine.Frame(kFrame);  // let the crowd settle
   }
   ~BusyStore() { platform::Log::SetQuiet(false); }
 
-  /// A seated customer for every free counter point, as the shop places its fixed customers.
-  void FillFreePoints() {
-    const SceneObject* entrance = shop->Find("Entrance");
-    for (const auto& child : shop->Find("Counters")->children()) {
-      auto* counter = child->GetComponent<CounterController>();
-      for (auto& entry : counter->Location()) {
-        if (entry.customer || !entry.point) continue;
-        Customer& customer = creator->SpawnCustomer();
-        customer.PlaceAt(entry.point->Find("LightCircle")->transform().position());
-        entry.customer.Reset(&customer.gameObject());
-        customer.ArrivalCounter(*entry.point, *shop, entrance->transform().position());
-      }
-    }
-  }
+  void FillFreePoints() { fullstore::SeatEveryFreePoint(*shop, *creator); }
   /// The landed money goes back to the pool, as the shop keeper would collect it, so that the floor does not fill
   /// up over a long run.
   int CollectPiles() {
@@ -84,16 +71,6 @@ class BusyStore {
   SceneObject* shop = nullptr;
   CustomerCreateManager* creator = nullptr;
 
- private:
-  void BuyEverything() {
-    for (const char* group : {"Areas", "Counters"})
-      for (const auto& child : shop->Find(group)->children()) {
-        auto* building = child->GetComponent<BuildingController>();
-        building->SetStates(BuildingStates::Show);
-        building->InitStates(false);
-        if (auto* counter = dynamic_cast<CounterController*>(building)) counter->InitData();
-      }
-  }
 };
 
 /// range(0): customers out per counter point (1: the busy store, 4: four times as many).

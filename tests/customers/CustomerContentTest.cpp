@@ -19,11 +19,11 @@
 #include "platform/physics/Collider.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "store/BuildingController.h"
 #include "store/CommodityCounter.h"
 #include "store/CounterController.h"
 #include "warehouse/WarehouseConsole.h"
 #include "warehouse/WarehouseManager.h"
+#include "support/FullStore.h"
 
 using platform::SceneObject;
 
@@ -128,29 +128,12 @@ TEST_F(CustomerContentTest, InAMinuteTheWaiterServesCustomersWhoPayAndGoHome) {
 TEST_F(CustomerContentTest, InAFullStoreTheWaiterKeepsServingMinuteAfterMinute) {
   // Every area and counter bought and every point taken, as in a busy afternoon: the waiter threads its way past
   // the seated rows to the customers at their far ends.
-  for (const char* group : {"Areas", "Counters"})
-    for (const auto& child : shop->Find(group)->children()) {
-      auto* building = child->GetComponent<BuildingController>();
-      building->SetStates(BuildingStates::Show);
-      building->InitStates(false);
-      if (auto* counter = dynamic_cast<CounterController*>(building)) counter->InitData();
-    }
-  const SceneObject* entrance = shop->Find("Entrance");
-  auto seatEveryone = [&] {
-    for (const auto& child : shop->Find("Counters")->children())
-      for (auto& entry : child->GetComponent<CounterController>()->Location()) {
-        if (entry.customer || !entry.point) continue;
-        Customer& customer = creator->SpawnCustomer();
-        customer.PlaceAt(entry.point->Find("LightCircle")->transform().position());
-        entry.customer.Reset(&customer.gameObject());
-        customer.ArrivalCounter(*entry.point, *shop, entrance->transform().position());
-      }
-  };
+  fullstore::BuyEverything(*shop);
   const auto& tally = engine.Service<CustomerTally>();
   for (int minute = 0; minute < 8; ++minute) {
     const int servedBefore = tally.served;
     for (int second = 0; second < 60; ++second) {
-      seatEveryone();
+      fullstore::SeatEveryFreePoint(*shop, *creator);
       for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
     }
     EXPECT_GE(tally.served - servedBefore, 3) << "minute " << minute;
