@@ -16,7 +16,6 @@
 #include "platform/PlatformTypes.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
-#include "store/CounterController.h"
 #include "support/FullStore.h"
 
 using platform::SceneObject;
@@ -59,18 +58,12 @@ class BusyStore {
     for (const auto& child : creator->gameObject().children()) n += child->activeSelf();
     return n;
   }
-  int Points() const {
-    int n = 0;
-    for (const auto& child : shop->Find("Counters")->children())
-      n += child->GetComponent<CounterController>()->Location().Count();
-    return n;
-  }
+  int Points() const { return fullstore::CounterPoints(*shop); }
 
   platform::Engine engine;
   platform::Scene* scene = nullptr;
   SceneObject* shop = nullptr;
   CustomerCreateManager* creator = nullptr;
-
 };
 
 /// range(0): customers out per counter point (1: the busy store, 4: four times as many).

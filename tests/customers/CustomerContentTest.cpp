@@ -48,12 +48,7 @@ class CustomerContentTest : public ::testing::Test {
     for (const auto& l : log) n += l == line;
     return n;
   }
-  int CounterPoints() const {
-    int n = 0;
-    for (const auto& child : shop->Find("Counters")->children())
-      n += child->GetComponent<CounterController>()->Location().Count();
-    return n;
-  }
+  int CounterPoints() const { return fullstore::CounterPoints(*shop); }
 
   platform::Engine engine;
   platform::Scene* scene = nullptr;

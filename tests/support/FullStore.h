@@ -19,6 +19,14 @@ inline void BuyEverything(platform::SceneObject& shop) {
     }
 }
 
+/// The counter points of every sales counter of `shop`, taken or free.
+inline int CounterPoints(const platform::SceneObject& shop) {
+  int n = 0;
+  for (const auto& child : shop.Find("Counters")->children())
+    n += child->GetComponent<CounterController>()->Location().Count();
+  return n;
+}
+
 /// A customer from `creator` seated at every free counter point of `shop`, as the shop places its fixed customers.
 inline void SeatEveryFreePoint(platform::SceneObject& shop, CustomerCreateManager& creator) {
   const platform::Vec3 entrance = shop.Find("Entrance")->transform().position();
