@@ -16,6 +16,7 @@
 #include "platform/PlatformTypes.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
+#include "platform/nav/NavAgent.h"
 #include "support/FullStore.h"
 
 using platform::SceneObject;
@@ -58,6 +59,15 @@ class BusyStore {
     for (const auto& child : creator->gameObject().children()) n += child->activeSelf();
     return n;
   }
+  /// Customers on their way somewhere now: a walker costs the navigation far more than one that stands.
+  int WalkingCustomers() const {
+    int n = 0;
+    for (const auto& child : creator->gameObject().children()) {
+      const auto* agent = child->activeSelf() ? child->GetComponent<platform::NavAgent>() : nullptr;
+      n += agent && agent->hasPath() && !agent->reachedDestination() && !agent->isStopped();
+    }
+    return n;
+  }
   int Points() const { return fullstore::CounterPoints(*shop); }
 
   platform::Engine engine;
@@ -66,17 +76,20 @@ class BusyStore {
   CustomerCreateManager* creator = nullptr;
 };
 
-/// range(0): customers out per counter point (1: the busy store, 4: four times as many).
+/// range(0): customers out per counter point (1: the busy store, 4: four times as many, 8 to see how the cost of
+/// each further customer holds). `walking`: customers on their way, on average.
 void BM_GameFrameBusyStore(benchmark::State& state) {
   BusyStore store;
   const int target = store.Points() * int(state.range(0));
   store.TopUp(target);
   int frames = 0;
   long collected = 0;  // piles: four for each sale
+  double walking = 0.;
   for (auto _ : state) {
     store.engine.Frame(kFrame);
     if (++frames % 60 == 0) {  // keep the store busy: reseat served points, replace customers that went home
       state.PauseTiming();
+      walking += store.WalkingCustomers();
       store.FillFreePoints();
       store.TopUp(target);
       collected += store.CollectPiles();
@@ -84,11 +97,12 @@ void BM_GameFrameBusyStore(benchmark::State& state) {
     }
   }
   state.counters["customers"] = store.ActiveCustomers();
+  state.counters["walking"] = frames >= 60 ? walking / (frames / 60) : double(store.WalkingCustomers());
   state.counters["points"] = store.Points();
   state.counters["piles"] = double(store.scene->FindWithTag("GroundMoney").size() + store.scene->FindWithTag("AirMoney").size());
   state.counters["collected"] = double(collected);
 }
-BENCHMARK(BM_GameFrameBusyStore)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameBusyStore)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 void BM_GameFrameEmptyStore(benchmark::State& state) {
   BusyStore store;

@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/physics/Physics.h"
 
 namespace platform {
 
@@ -26,10 +27,25 @@ static void DeclareLayers(Engine& engine, const nlohmann::json& doc, const std::
     if (engine.layers.NameToLayer(l.get<std::string>()) < 0) throw ContentError(file + ": too many physics layers");
 }
 
+// "ignoreLayerTriggers": pairs of declared layers whose colliders make no trigger contacts with each other.
+static void IgnoreLayerTriggers(Engine& engine, const nlohmann::json& doc, const std::string& file) {
+  if (!doc.contains("ignoreLayerTriggers")) return;
+  const nlohmann::json& pairs = doc.at("ignoreLayerTriggers");
+  const auto fail = [&] { throw ContentError(file + ": \"ignoreLayerTriggers\" must list pairs of declared layer names"); };
+  if (!pairs.is_array()) fail();
+  for (const auto& pair : pairs) {
+    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) fail();
+    const int a = engine.layers.Find(pair[0].get<std::string>()), b = engine.layers.Find(pair[1].get<std::string>());
+    if (a < 0 || b < 0) fail();
+    engine.System<Physics>().IgnoreLayerTriggers(a, b);
+  }
+}
+
 static std::unique_ptr<Scene> BuildScene(Engine& engine, const std::string& name, const nlohmann::json& doc) {
   const std::string file = "scenes/" + name + ".json";
   if (!doc.is_object() || !doc.contains("objects")) throw ContentError(file + ": a scene needs \"objects\"");
   DeclareLayers(engine, doc, file);
+  IgnoreLayerTriggers(engine, doc, file);
   auto scene = std::make_unique<Scene>(engine, name);
   for (auto& root : engine.content.BuildObjects(doc.at("objects"), file)) scene->AddRoot(std::move(root));
   return scene;

@@ -1,7 +1,8 @@
 #pragma once
 // Loads scenes by name from content/scenes, one active scene at a time. An asynchronous load reads and builds the
 // new scene over the next frames; its progress stops at 0.9 until activation is allowed, then the new scene
-// replaces the active one at the start of a frame.
+// replaces the active one at the start of a frame. A scene file holds its "objects", and may declare physics
+// "layers" and "ignoreLayerTriggers" (pairs of layer names whose colliders make no trigger contacts, see Physics.h).
 #include <memory>
 #include <string>
 

@@ -113,6 +113,10 @@ TEST_F(ContentLoaderTest, ErrorsNameTheFileAndTheObjectPath) {
       {R"({"objects":[{"name":"A","colour":1}]})", "scenes/Broken.json: /A: unknown key \"colour\""},
       {R"({"objects":[{"name":"A","template":"Missing"}]})", "templates/Missing.json: cannot be read"},
       {R"({"objects":[)", "scenes/Broken.json: [json.exception.parse_error"},
+      {R"({"ignoreLayerTriggers":[["Nope","Default"]],"objects":[]})",
+       "scenes/Broken.json: \"ignoreLayerTriggers\" must list pairs of declared layer names"},
+      {R"({"ignoreLayerTriggers":["Default"],"objects":[]})",
+       "scenes/Broken.json: \"ignoreLayerTriggers\" must list pairs of declared layer names"},
   };
   for (const Case& c : cases) {
     const std::string error = LoadError(c.scene);

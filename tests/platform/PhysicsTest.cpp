@@ -481,6 +481,30 @@ TEST_F(PhysicsTest, ABodyThatIsItselfATriggerEntersTriggers) {
   EXPECT_EQ(events, (std::vector<std::string>{"Entrance+Customer", "Customer+Entrance"}));
 }
 
+TEST_F(PhysicsTest, LayersThatIgnoreEachOthersTriggersMakeNoContactsButMeetTheRest) {
+  const int people = engine.layers.NameToLayer("Character");
+  TriggerBox("Entrance", {0, 0, 0}, {4, 2, 2});
+  for (const char* name : {"CustomerA", "CustomerB"}) {
+    SphereCollider& customer = BodyBall(name, {0, 0, 0});
+    customer.isTrigger = true;
+    customer.gameObject().SetLayer(people);
+  }
+  physics.IgnoreLayerTriggers(people, people);
+  EXPECT_TRUE(physics.LayerTriggersIgnored(people, people));
+  EXPECT_FALSE(physics.LayerTriggersIgnored(people, 0));
+  Frames(2);
+  EXPECT_EQ(events, (std::vector<std::string>{"Entrance+CustomerA", "CustomerA+Entrance", "Entrance+CustomerB",
+                                              "CustomerB+Entrance"}));
+
+  events.clear();
+  physics.IgnoreLayerTriggers(people, people, false);  // they meet in the next step, and part when ignored again
+  Frames(1);
+  physics.IgnoreLayerTriggers(people, people);
+  Frames(1);
+  EXPECT_EQ(events, (std::vector<std::string>{"CustomerA+CustomerB", "CustomerB+CustomerA", "CustomerA-CustomerB",
+                                              "CustomerB-CustomerA"}));
+}
+
 TEST_F(PhysicsTest, ABodyIsNotTriggeredByItsOwnParts) {
   SphereCollider& body = BodyBall("Player", {0, 0, 0});
   auto& plate = body.gameObject().CreateChild("Plate");
@@ -655,7 +679,8 @@ struct ScratchContent {
 TEST(PhysicsContent, CollidersAndBodiesLoadWithTheirFields) {
   ScratchContent content;
   const auto& dir = content.dir;
-  std::ofstream(dir / "scenes" / "Shop.json") << R"({"objects":[
+  std::ofstream(dir / "scenes" / "Shop.json") << R"({"layers":["Ob","Character"],
+      "ignoreLayerTriggers":[["Character","Character"]],"objects":[
       {"name":"Player","layer":"Default","components":[
         {"type":"CapsuleCollider","radius":0.4,"height":1.8,"center":[0,0.9,0]},
         {"type":"CharacterBody","radius":0.4,"height":1.8,"stepOffset":0.2,"collideWith":["Ob","Nope"]}]},
@@ -688,6 +713,9 @@ TEST(PhysicsContent, CollidersAndBodiesLoadWithTheirFields) {
 
   Physics& physics = engine.System<Physics>();
   EXPECT_EQ(physics.colliderCount(), 3);
+  const int people = engine.layers.Find("Character");
+  EXPECT_TRUE(physics.LayerTriggersIgnored(people, people));
+  EXPECT_FALSE(physics.LayerTriggersIgnored(people, engine.layers.Find("Ob")));
   RaycastHit hit;
   ASSERT_TRUE(physics.Raycast({0, 4, 0}, kDown, hit, 5.f, engine.layers.Mask({"Ob"}), false));
   EXPECT_EQ(hit.collider, boxes[0]);

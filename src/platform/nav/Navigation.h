@@ -98,6 +98,7 @@ class Navigation : public EngineSystem {
   void SyncWithObject(NavAgent& agent);
   void HandOverRequest(NavAgent& agent);
   void StepCrowd(float dt);
+  void FitQueryRange(NavAgent& agent);
   void WriteBack(NavAgent& agent, float dt);
 
   // Arrival rules (see NavAgent.h).

@@ -30,7 +30,7 @@ bool Related(const SceneObject& a, const SceneObject& b) { return a.IsChildOf(b)
 
 }  // namespace
 
-Physics::Physics(Engine& engine) : engine_(engine) {}
+Physics::Physics(Engine& engine) : engine_(engine) { triggersWith_.fill(kAllLayers); }
 
 Physics::~Physics() {
   for (Entry& e : entries_)
@@ -66,6 +66,7 @@ void Physics::Register(Collider& collider) {
   e.shape = collider.WorldShape();
   e.body = collider.IsBody();
   e.trigger = collider.isTrigger;
+  e.layer = collider.layer();
   grid_.Insert(slot, e.shape.boundsMin(), e.shape.boundsMax());
   ++registeredCount_;
 }
@@ -103,6 +104,7 @@ void Physics::Refresh(int slot) {
   Entry& e = entries_[size_t(slot)];
   e.shape = e.collider->WorldShape();
   e.trigger = e.collider->isTrigger;
+  e.layer = e.collider->layer();
   e.moved = true;
   grid_.Move(slot, e.shape.boundsMin(), e.shape.boundsMax());
 }
@@ -113,7 +115,7 @@ bool Physics::Remeasure(Entry& e) {
   const unsigned long long poseChanges = collider.transform().changeCount();
   // NaN never equals itself, so an unknown collider kind is measured every time.
   const bool changed = !e.measured || measures != e.measures || collider.center != e.center ||
-                       poseChanges != e.poseChanges || collider.isTrigger != e.trigger;
+                       poseChanges != e.poseChanges || collider.isTrigger != e.trigger || collider.layer() != e.layer;
   e.measured = true;
   e.measures = measures;
   e.center = collider.center;
@@ -246,10 +248,27 @@ void Physics::OnMove() {
 
 // --- Trigger events --------------------------------------------------------------------------------------------
 
+void Physics::IgnoreLayerTriggers(int a, int b, bool ignore) {
+  if (LayerBit(a) == 0u || LayerBit(b) == 0u) return;
+  for (auto [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
+    if (ignore)
+      triggersWith_[size_t(from)] &= ~LayerBit(to);
+    else
+      triggersWith_[size_t(from)] |= LayerBit(to);
+  }
+  for (Entry& e : entries_) e.moved = true;  // every contact is found again
+}
+
+bool Physics::LayerTriggersIgnored(int a, int b) const {
+  return LayerBit(a) != 0u && LayerBit(b) != 0u && !(triggersWith_[size_t(a)] & LayerBit(b));
+}
+
 std::optional<Physics::Contact> Physics::ContactOf(int bodySlot, int otherSlot) const {
   const Entry& body = entries_[size_t(bodySlot)];
   const Entry& e = entries_[size_t(otherSlot)];
-  if (otherSlot == bodySlot || !e.trigger || !Overlaps(body.shape, e.shape)) return std::nullopt;
+  if (otherSlot == bodySlot || !e.trigger) return std::nullopt;
+  if (LayerTriggersIgnored(body.layer, e.layer) || !Overlaps(body.shape, e.shape))
+    return std::nullopt;
   if (Related(body.collider->gameObject(), e.collider->gameObject())) return std::nullopt;
   // Two triggers that are both bodies meet twice; the earlier registered one plays the trigger both times.
   const bool bodyIsTrigger = body.trigger && body.serial < e.serial;

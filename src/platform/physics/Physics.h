@@ -15,11 +15,13 @@
 // to every component of the trigger's object (with the body's collider), then of the body's object (with the
 // trigger's); for each that ends, OnTriggerExit likewise. Each change is reported once, in this order: contacts
 // ended by disabling or deactivating a collider, then contacts that ended by moving apart, then new contacts, each
-// group by the registration order of its colliders. Components of an inactive object receive nothing, disabled
+// group by the registration order of its colliders. Two layers set to ignore each other's triggers make no contacts
+// (a crowd of characters, each a trigger, need not report one another); queries still find both. Components of an inactive object receive nothing, disabled
 // components do (as they would in the editor's engine). A contact ended by disabling a collider or deactivating its
 // object is reported in the next trigger step, so the player stops standing on a building whose trigger is turned
 // off once it is bought; one ended by destroying an object ends silently. An exception thrown by a callback is
 // logged and the remaining callbacks still run.
+#include <array>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -73,6 +75,11 @@ class Physics : public EngineSystem {
   bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                unsigned layerMask = kAllLayers, bool includeTriggers = true);
 
+  /// Contacts between colliders on layers `a` and `b` (0..31; the same twice for one layer) are no longer made, or
+  /// made again; contacts already made end or begin in the next trigger step.
+  void IgnoreLayerTriggers(int a, int b, bool ignore = true);
+  bool LayerTriggersIgnored(int a, int b) const;
+
   /// Reads every collider's world shape from its transform now.
   void SyncTransforms();
   void SetBroadPhase(BroadPhase broadPhase) { broadPhase_ = broadPhase; }
@@ -97,6 +104,7 @@ class Physics : public EngineSystem {
     Shape shape;
     bool body = false;
     bool trigger = false;  // the collider's isTrigger when last measured
+    int layer = 0;         // its layer when last measured
     // Shape, body or trigger changed since the last trigger step: only such entries have contacts to find
     // again; the others keep theirs.
     bool moved = true;
@@ -154,6 +162,7 @@ class Physics : public EngineSystem {
   std::vector<CharacterBody*> bodies_;  // in registration order; each removes itself when disabled or destroyed
   std::vector<Contact> contacts_;       // sorted by key
   std::vector<Contact> endedByDisable_; // reported in the next trigger step
+  std::array<unsigned, 32> triggersWith_;  // by layer: the layers whose colliders it makes contacts with
 };
 
 }  // namespace platform
