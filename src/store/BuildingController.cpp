@@ -97,9 +97,9 @@ void BuildingController::PopIn(SceneObject& part, float scale) {
   platform::Tweens::KillTweensOf(part.transform());
   part.transform().SetLocalScale(platform::Vec3(0.f));
   auto& pop = platform::Tweens::Scale(part.transform(), scale, PopInSeconds).SetEase(platform::Ease::OutBack);
-  // The navigation mesh was baked while the floors and obstacles of the model were still scaled to nothing, and
-  // it does not follow a scale: once they have their full size, bake the whole mesh again for a floor, or the
-  // tiles under the obstacles (which an obstacle turned off and on again marks).
+  // The navigation does not follow a scale, and a floor or obstacle scaled to nothing changes no ground: once they
+  // have their full size, bake the whole mesh again for a floor, or the tiles under the obstacles (which an
+  // obstacle turned off and on again marks).
   if (part.GetComponentInChildren<platform::NavFloor>()) {
     pop.OnComplete([] { platform::Engine::Get().System<platform::Navigation>().Rebuild(); });
   } else if (part.GetComponentInChildren<platform::NavObstacle>()) {

@@ -135,6 +135,28 @@ TEST_F(NavTest, EnablingAnObstacleRebakesBeforeAgentsMove) {
   EXPECT_TRUE(nav.NearestPoint({0, 0, 0}, 0.1f));
 }
 
+TEST_F(NavTest, AFloorThatGivesNoNewGroundBakesNothing) {
+  NavFloor& shop = Floor({0, 0, 0}, {10, 10});
+  Frames(1);
+  EXPECT_EQ(nav.fullBakes(), 1);
+  NavFloor& area = Floor({20, 0, 0}, {10, 10});  // a bought area, popping in from nothing
+  area.transform().SetLocalScale(Vec3(0.f));
+  Frames(1);
+  shop.SetEnabled(false);
+  shop.SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(nav.fullBakes(), 1);
+  EXPECT_FALSE(nav.NearestPoint({20, 0, 0}, 0.5f));
+
+  area.transform().SetLocalScale(Vec3(1.f));
+  ASSERT_TRUE(nav.Rebuild());
+  EXPECT_TRUE(nav.NearestPoint({20, 0, 0}, 0.1f));
+  shop.SetEnabled(false);
+  Frames(1);
+  EXPECT_EQ(nav.fullBakes(), 3);
+  EXPECT_FALSE(nav.NearestPoint({0, 0, 0}, 0.5f));
+}
+
 TEST(NavMeshBuilder, FloorOrientationDecidesWhatIsWalkable) {
   struct Case {
     const char* name;

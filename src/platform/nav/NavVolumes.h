@@ -1,7 +1,8 @@
 #pragma once
 // The boxes the navigation mesh is baked from. Each is a box in its object's local space (`center`, full `size`),
 // turned and scaled with the object's transform. Enabling or disabling one rebakes the mesh (for an obstacle, only
-// the tiles around it) before agents next move; moving one does not (call Navigation::Rebuild after moving it).
+// the tiles around it; for a floor, only when the ground changes, so not for one scaled to nothing) before agents
+// next move; moving one does not (call Navigation::Rebuild after moving it).
 #include <array>
 
 #include "platform/Component.h"

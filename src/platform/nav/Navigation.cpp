@@ -41,6 +41,7 @@ constexpr float kTurnMinSpeed = 0.1f;           // m/s; slower agents keep their
 constexpr float kCrowdMaxAgentRadius = 0.6f;    // m; sizes the crowd's proximity grid
 constexpr float kThrongMinRange = 3.f;          // agent radii: the least query range of a walker in a throng
 constexpr float kRangeStep = 0.05f;             // m the fitted query range must change by to be handed over
+constexpr float kNoExtent = 1e-3f;              // m; a floor no wider or deeper gives no ground
 constexpr int kQueryNodes = 2048;
 // The crowd steps, collides and moves along the mesh only the agents in its walking state, yet finds and collides
 // with every agent; its off-mesh state without an off-mesh move under way is such a bystander.
@@ -98,7 +99,10 @@ bool Navigation::Rebuild() {
     return false;
   }
   try {
-    mesh_ = NavMeshBuilder(BakeInput(), settings).BuildMesh();
+    const NavBakeInput input = BakeInput();
+    mesh_ = NavMeshBuilder(input, settings).BuildMesh();
+    bakedFloors_ = input.floors;
+    ++fullBakes_;
   } catch (const ContentError& e) {
     Log::Line(e.what());
     missingReported_ = true;
@@ -113,13 +117,30 @@ bool Navigation::Rebuild() {
 }
 
 NavBakeInput Navigation::BakeInput() const {
-  NavBakeInput input{sceneName_, {}, {}};
-  for (auto& floor : floors_) input.floors.push_back(floor->WorldCorners());
+  NavBakeInput input{sceneName_, GroundFloors(), {}};
   for (auto& obstacle : obstacles_) input.obstacles.push_back(obstacle->WorldCorners());
   return input;
 }
 
+// The floors that give ground: one without extent on the ground plane (scaled to nothing) gives none.
+std::vector<NavBoxCorners> Navigation::GroundFloors() const {
+  std::vector<NavBoxCorners> ground;
+  for (auto& floor : floors_) {
+    const NavBoxCorners corners = floor->WorldCorners();
+    Vec2 lo = Flat(corners[0]), hi = lo;
+    for (const Vec3& c : corners) {
+      lo = glm::min(lo, Flat(c));
+      hi = glm::max(hi, Flat(c));
+    }
+    if (hi.x - lo.x > kNoExtent && hi.y - lo.y > kNoExtent) ground.push_back(corners);
+  }
+  return ground;
+}
+
 void Navigation::BakeIfDirty() {
+  // A floor switched off and on again, or one that comes on scaled to nothing (a bought area popping in), leaves
+  // the ground as it was baked.
+  if (floorsChanged_ && mesh_ && GroundFloors() == bakedFloors_) floorsChanged_ = false;
   if (floorsChanged_ || (!mesh_ && !changedAreas_.empty()))
     Rebuild();
   else if (!changedAreas_.empty())

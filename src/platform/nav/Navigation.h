@@ -56,6 +56,8 @@ class Navigation : public EngineSystem {
   /// The velocities the crowd's obstacle avoidance tried in its last step, summed over the agents (only walking
   /// agents try any); 0 without a mesh.
   int avoidanceSamples() const;
+  /// Whole-mesh bakes made so far (rebuilding the tiles around an obstacle does not count).
+  int fullBakes() const { return fullBakes_; }
 
   // --- Registration, by the components' enabled and disabled steps --------------------------------------------
   void AddFloor(NavFloor& floor);
@@ -86,6 +88,7 @@ class Navigation : public EngineSystem {
   };
 
   NavBakeInput BakeInput() const;
+  std::vector<NavBoxCorners> GroundFloors() const;
   void BakeIfDirty();
   void RebuildChangedTiles();
   void MarkChanged(const NavObstacle& obstacle);
@@ -132,7 +135,9 @@ class Navigation : public EngineSystem {
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
   int crowdCapacity_ = 64;  // doubles when full
-  bool floorsChanged_ = false;         // since the last bake: the whole mesh is rebuilt
+  bool floorsChanged_ = false;         // since the last bake: the whole mesh is rebuilt, unless the ground is the same
+  std::vector<NavBoxCorners> bakedFloors_;  // the ground floors of the last bake
+  int fullBakes_ = 0;
   std::vector<NavArea> changedAreas_;  // footprints of obstacles that came or went since
   bool missingReported_ = false;
   bool wakeResting_ = false;  // tiles were rebuilt: resting agents find their ground again in the next step
