@@ -98,20 +98,19 @@ void BuildingController::PopIn(SceneObject& part, float scale) {
   part.transform().SetLocalScale(platform::Vec3(0.f));
   auto& pop = platform::Tweens::Scale(part.transform(), scale, PopInSeconds).SetEase(platform::Ease::OutBack);
   // The navigation does not follow a scale, and a floor or obstacle scaled to nothing changes no ground: once they
-  // have their full size, bake the whole mesh again for a floor, or the tiles under the obstacles (which an
-  // obstacle turned off and on again marks).
-  if (part.GetComponentInChildren<platform::NavFloor>()) {
-    pop.OnComplete([] { platform::Engine::Get().System<platform::Navigation>().Rebuild(); });
-  } else if (part.GetComponentInChildren<platform::NavObstacle>()) {
-    platform::Ref<SceneObject> model(&part);
-    pop.OnComplete([model] {
-      if (!model) return;
-      for (platform::NavObstacle* obstacle : model->GetComponentsInChildren<platform::NavObstacle>()) {
-        obstacle->SetEnabled(false);
-        obstacle->SetEnabled(true);
-      }
-    });
-  }
+  // have their full size, the ground under the floors and the obstacles (which an obstacle turned off and on again
+  // marks) is baked again.
+  const bool floors = part.GetComponentInChildren<platform::NavFloor>() != nullptr;
+  if (!floors && !part.GetComponentInChildren<platform::NavObstacle>()) return;
+  platform::Ref<SceneObject> model(&part);
+  pop.OnComplete([model, floors] {
+    if (!model) return;
+    if (floors) platform::Engine::Get().System<platform::Navigation>().FloorsChanged();
+    for (platform::NavObstacle* obstacle : model->GetComponentsInChildren<platform::NavObstacle>()) {
+      obstacle->SetEnabled(false);
+      obstacle->SetEnabled(true);
+    }
+  });
 }
 
 void BuildingController::UnlockGround() {

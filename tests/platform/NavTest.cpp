@@ -157,6 +157,33 @@ TEST_F(NavTest, AFloorThatGivesNoNewGroundBakesNothing) {
   EXPECT_FALSE(nav.NearestPoint({0, 0, 0}, 0.5f));
 }
 
+TEST_F(NavTest, GroundAddedWithinTheTileGridRebuildsOnlyItsTiles) {
+  Floor({-10, 0, 0}, {4, 20});  // two aisles that span the grid; the area between them comes later
+  Floor({10, 0, 0}, {4, 20});
+  NavFloor& area = Floor({0, 0, 0}, {8, 8});
+  area.transform().SetLocalScale(Vec3(0.f));
+  Frames(1);
+  ASSERT_EQ(nav.fullBakes(), 1);
+  EXPECT_FALSE(nav.NearestPoint({0, 0, 0}, 0.5f));
+
+  area.transform().SetLocalScale(Vec3(1.f));
+  nav.FloorsChanged();
+  Frames(1);
+  EXPECT_EQ(nav.fullBakes(), 1);
+  EXPECT_TRUE(nav.NearestPoint({0, 0, 0}, 0.1f));
+  EXPECT_FALSE(nav.FindPath({-10, 0, 0}, {10, 0, 0}, 0.1f).empty()) << "the new ground joins the old";
+
+  Floor({20, 0, 0}, {4, 4});  // past the grid's far side: more tiles, still in place
+  Frames(1);
+  EXPECT_EQ(nav.fullBakes(), 1);
+  EXPECT_TRUE(nav.NearestPoint({20, 0, 0}, 0.1f));
+  Floor({-40, 0, 0}, {4, 4});  // before its origin: the whole mesh
+  Frames(1);
+  EXPECT_EQ(nav.fullBakes(), 2);
+  EXPECT_TRUE(nav.NearestPoint({-40, 0, 0}, 0.1f));
+  EXPECT_TRUE(nav.NearestPoint({0, 0, 0}, 0.1f));
+}
+
 TEST(NavMeshBuilder, FloorOrientationDecidesWhatIsWalkable) {
   struct Case {
     const char* name;

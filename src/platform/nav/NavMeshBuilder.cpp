@@ -280,8 +280,10 @@ NavMeshPtr NavMeshBuilder::BuildMesh() const {
   std::memset(&params, 0, sizeof params);
   rcVcopy(params.orig, &lo_.x);
   params.tileWidth = params.tileHeight = tileSize_;
-  params.maxTiles = 1 << tileBits_;
-  params.maxPolys = 1 << (kRefBits - tileBits_);
+  // Room for twice the tiles, so that floors added along the grid's far sides (a store that grows) still fit.
+  const int bits = std::min(tileBits_ + 1, kMaxTileBits);
+  params.maxTiles = 1 << bits;
+  params.maxPolys = 1 << (kRefBits - bits);
   NavMeshPtr mesh(dtAllocNavMesh());
   if (!mesh || dtStatusFailed(mesh->init(&params))) Fail("Detour could not allocate the mesh");
   for (int row = 0; row < rows_; ++row)
@@ -294,6 +296,12 @@ NavMeshPtr NavMeshBuilder::BuildMesh() const {
     Fail("its " + std::to_string(input_.floors.size()) + " floor(s) and " + std::to_string(input_.obstacles.size()) +
          " obstacle(s) leave no walkable area");
   return mesh;
+}
+
+bool NavMeshBuilder::Fits(const dtNavMesh& mesh) const {
+  const dtNavMeshParams& params = *mesh.getParams();
+  return params.orig[0] == lo_.x && params.orig[1] == lo_.y && params.orig[2] == lo_.z &&
+         params.tileWidth == tileSize_ && params.tileHeight == tileSize_ && params.maxTiles >= (1 << tileBits_);
 }
 
 int NavMeshBuilder::RebuildTiles(dtNavMesh& mesh, const std::vector<NavArea>& areas) const {

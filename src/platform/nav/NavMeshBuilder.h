@@ -59,6 +59,9 @@ class NavMeshBuilder {
   /// Rebuilds, in a mesh made by a builder with the same floors, once each, every tile whose walkable area a change
   /// within `areas` can alter; returns how many. Throws ContentError when a Recast step fails.
   int RebuildTiles(dtNavMesh& mesh, const std::vector<NavArea>& areas) const;
+  /// True when `mesh`, made by a builder, lays its tiles where this builder lays them and has room for all of
+  /// them: after floors changed, RebuildTiles can then bring it up to date in place.
+  bool Fits(const dtNavMesh& mesh) const;
 
   int columns() const { return columns_; }
   int rows() const { return rows_; }

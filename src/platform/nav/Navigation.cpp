@@ -59,6 +59,15 @@ std::string Text(Vec3 v) {
 
 std::string Name(const NavAgent& agent) { return agent.gameObject().Path(); }
 
+NavArea Footprint(const NavBoxCorners& corners) {
+  NavArea area{Flat(corners[0]), Flat(corners[0])};
+  for (const Vec3& c : corners) {
+    area.lo = glm::min(area.lo, Flat(c));
+    area.hi = glm::max(area.hi, Flat(c));
+  }
+  return area;
+}
+
 void Zero(float* v) { dtVset(v, 0.f, 0.f, 0.f); }
 
 // How far the crowd looks for neighbours and walls: ahead of a walker that avoids them, and otherwise as far as the
@@ -127,24 +136,39 @@ std::vector<NavBoxCorners> Navigation::GroundFloors() const {
   std::vector<NavBoxCorners> ground;
   for (auto& floor : floors_) {
     const NavBoxCorners corners = floor->WorldCorners();
-    Vec2 lo = Flat(corners[0]), hi = lo;
-    for (const Vec3& c : corners) {
-      lo = glm::min(lo, Flat(c));
-      hi = glm::max(hi, Flat(c));
-    }
-    if (hi.x - lo.x > kNoExtent && hi.y - lo.y > kNoExtent) ground.push_back(corners);
+    const NavArea area = Footprint(corners);
+    if (area.hi.x - area.lo.x > kNoExtent && area.hi.y - area.lo.y > kNoExtent) ground.push_back(corners);
   }
   return ground;
 }
 
 void Navigation::BakeIfDirty() {
-  // A floor switched off and on again, or one that comes on scaled to nothing (a bought area popping in), leaves
-  // the ground as it was baked.
-  if (floorsChanged_ && mesh_ && GroundFloors() == bakedFloors_) floorsChanged_ = false;
+  if (floorsChanged_ && mesh_) TakeChangedGround();
   if (floorsChanged_ || (!mesh_ && !changedAreas_.empty()))
     Rebuild();
   else if (!changedAreas_.empty())
     RebuildChangedTiles();
+}
+
+// Ground that changed within the mesh's tile grid needs only the tiles under it rebuilt: its floors' footprints join
+// the changed areas. A floor switched off and on again, or one that comes on scaled to nothing (a bought area
+// popping in), changes no ground at all. Anything else is left to a whole bake.
+void Navigation::TakeChangedGround() {
+  const std::vector<NavBoxCorners> ground = GroundFloors();
+  if (ground.empty()) return;
+  try {
+    if (!NavMeshBuilder(BakeInput(), settings).Fits(*mesh_)) return;
+  } catch (const ContentError&) {
+    return;  // the whole bake reports it
+  }
+  auto changed = [&](const std::vector<NavBoxCorners>& from, const std::vector<NavBoxCorners>& to) {
+    for (const NavBoxCorners& floor : from)
+      if (std::find(to.begin(), to.end(), floor) == to.end()) changedAreas_.push_back(Footprint(floor));
+  };
+  changed(ground, bakedFloors_);
+  changed(bakedFloors_, ground);
+  bakedFloors_ = ground;
+  floorsChanged_ = false;
 }
 
 // The crowd and the queries keep working on the same mesh; agents on a rebuilt tile find their polygons again in
@@ -160,14 +184,7 @@ void Navigation::RebuildChangedTiles() {
   }
 }
 
-void Navigation::MarkChanged(const NavObstacle& obstacle) {
-  NavArea area{Vec2{std::numeric_limits<float>::max()}, Vec2{std::numeric_limits<float>::lowest()}};
-  for (const Vec3& c : obstacle.WorldCorners()) {
-    area.lo = glm::min(area.lo, Flat(c));
-    area.hi = glm::max(area.hi, Flat(c));
-  }
-  changedAreas_.push_back(area);
-}
+void Navigation::MarkChanged(const NavObstacle& obstacle) { changedAreas_.push_back(Footprint(obstacle.WorldCorners())); }
 
 void Navigation::ReportMissingMesh() {
   if (missingReported_ || agents_.empty()) return;

@@ -2,11 +2,12 @@
 // The navigation of the active scene: one navigation mesh baked with Recast from the scene's NavFloor and
 // NavObstacle boxes, and a DetourCrowd that moves every enabled NavAgent on it in the frame's move step.
 //
-// When it bakes: the whole mesh as a scene becomes live, after a floor was enabled or disabled, and at once on
-// Rebuild() (call it after moving a floor or an obstacle); only the tiles around an obstacle that was enabled or
-// disabled (a building that appears or goes), before agents next move or a destination is checked. Whole bakes of a
-// store-sized floor take tens of milliseconds, a building's tiles a few (bench/NavBench.cpp); agents keep their
-// positions, destinations and arrivals across either.
+// When it bakes: the whole mesh as a scene becomes live and at once on Rebuild(); after a floor was enabled or
+// disabled, or FloorsChanged() was called, the tiles under the ground that changed when the mesh's tile grid still
+// covers it (a bought area within the street's reach), else the whole mesh; only the tiles around an obstacle that
+// was enabled or disabled (a building that appears or goes). All but Rebuild() happen before agents next move or a
+// destination is checked. Whole bakes of a store-sized floor take tens of milliseconds, a building's tiles a few
+// (bench/NavBench.cpp); agents keep their positions, destinations and arrivals across either.
 //
 // Broken content: a scene whose agents find no mesh (no NavFloor, or floors that leave no walkable area) is a
 // content error; its "NAV: ..." message is logged once per bake, and the agents stay put and report no path.
@@ -44,6 +45,8 @@ class Navigation : public EngineSystem {
   /// Bakes the mesh now from every enabled floor and obstacle and puts the agents back on it. Returns false when
   /// there is no mesh; the reason is logged when it is a content error (agents or floors without a mesh).
   bool Rebuild();
+  /// Floors were moved, turned or scaled: bake what changed before agents next move.
+  void FloorsChanged() { floorsChanged_ = true; }
   bool hasMesh() const { return mesh_ != nullptr; }
   /// The mesh point nearest `point` at most `tolerance` m away horizontally (and the agent height vertically);
   /// nullopt when there is none.
@@ -91,6 +94,7 @@ class Navigation : public EngineSystem {
   std::vector<NavBoxCorners> GroundFloors() const;
   void BakeIfDirty();
   void RebuildChangedTiles();
+  void TakeChangedGround();
   void MarkChanged(const NavObstacle& obstacle);
   void ReportMissingMesh();
   void DropMesh();
