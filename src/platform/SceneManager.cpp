@@ -23,8 +23,12 @@ SceneManager::~SceneManager() = default;
 
 static void DeclareLayers(Engine& engine, const nlohmann::json& doc, const std::string& file) {
   if (!doc.contains("layers")) return;
-  for (const auto& l : doc.at("layers"))
+  const nlohmann::json& layers = doc.at("layers");
+  if (!layers.is_array()) throw ContentError(file + ": \"layers\" must list layer names");
+  for (const auto& l : layers) {
+    if (!l.is_string()) throw ContentError(file + ": \"layers\" must list layer names");
     if (engine.layers.NameToLayer(l.get<std::string>()) < 0) throw ContentError(file + ": too many physics layers");
+  }
 }
 
 // "ignoreLayerTriggers": pairs of declared layers whose colliders make no trigger contacts with each other.

@@ -113,6 +113,7 @@ TEST_F(ContentLoaderTest, ErrorsNameTheFileAndTheObjectPath) {
       {R"({"objects":[{"name":"A","colour":1}]})", "scenes/Broken.json: /A: unknown key \"colour\""},
       {R"({"objects":[{"name":"A","template":"Missing"}]})", "templates/Missing.json: cannot be read"},
       {R"({"objects":[)", "scenes/Broken.json: [json.exception.parse_error"},
+      {R"({"layers":["Ob",7],"objects":[]})", "scenes/Broken.json: \"layers\" must list layer names"},
       {R"({"ignoreLayerTriggers":[["Nope","Default"]],"objects":[]})",
        "scenes/Broken.json: \"ignoreLayerTriggers\" must list pairs of declared layer names"},
       {R"({"ignoreLayerTriggers":["Default"],"objects":[]})",
