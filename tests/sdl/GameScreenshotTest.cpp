@@ -16,10 +16,7 @@ TEST(GameScreenshot, WindowModeWritesThePictureOfTheGameAndExits) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const std::string shot = dir + "shot.png";
-  // Under the sanitizers, the window's system libraries (D-Bus, the GL driver) leave allocations behind at exit that
-  // are not the game's to free; the game's own are checked in process by every other test.
-  const std::string command = std::string("SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \"") + SHOPKEEPER_BINARY +
-                              "\" --screenshot " + shot +
+  const std::string command = std::string("SDL_AUDIODRIVER=dummy \"") + SHOPKEEPER_BINARY + "\" --screenshot " + shot +
                               " --seconds 1 --size 540x960 --save " + dir + "save.db --log " + dir + "log.txt" +
                               " >" + dir + "out.txt 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << "see " << dir << "out.txt";

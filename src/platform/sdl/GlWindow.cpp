@@ -1,6 +1,7 @@
 #include "platform/sdl/GlWindow.h"
 
 #include "platform/Log.h"
+#include "platform/sdl/SystemAllocations.h"
 
 namespace platform::sdl {
 
@@ -40,8 +41,10 @@ bool GlWindow::CreateSurface(const WindowSettings& settings, bool ownBuffers, st
 }
 
 std::unique_ptr<GlWindow> GlWindow::Open(const WindowSettings& settings, std::string& why) {
+  BeginSystemAllocations();  // until the window closes, in its destructor
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
+    EndSystemAllocations();
     return nullptr;
   }
   std::unique_ptr<GlWindow> w(new GlWindow());
@@ -71,6 +74,7 @@ GlWindow::~GlWindow() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  EndSystemAllocations();
 }
 
 void GlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }

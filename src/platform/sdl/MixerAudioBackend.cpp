@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/sdl/SystemAllocations.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -11,13 +13,16 @@ constexpr int kFirstChannels = 16;
 }
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& why) {
+  BeginSystemAllocations();  // until the device closes, in the destructor
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = SDL_GetError();
+    EndSystemAllocations();
     return nullptr;
   }
   if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
     why = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    EndSystemAllocations();
     return nullptr;
   }
   std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
@@ -32,6 +37,7 @@ MixerAudioBackend::~MixerAudioBackend() {
   for (auto& [clip, sound] : sounds_) Mix_FreeChunk(sound.chunk);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  EndSystemAllocations();
 }
 
 Mix_Chunk* MixerAudioBackend::ChunkOf(const std::shared_ptr<const AudioClip>& clip) {

@@ -14,13 +14,14 @@
 #include "platform/sdl/InputPump.h"
 #include "platform/sdl/MixerAudioBackend.h"
 #include "platform/sdl/Png.h"
+#include "platform/sdl/SystemAllocations.h"
 
 namespace platform::sdl {
 
 namespace {
 
 // One try at the video subsystem: true when SDL reaches a real display.
-bool ProbeDisplay(std::string& why) {
+bool ProbeVideo(std::string& why) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
     return false;
@@ -29,6 +30,13 @@ bool ProbeDisplay(std::string& why) {
   const bool real = SDL_GetNumVideoDisplays() > 0 && driver != "dummy" && driver != "offscreen";
   if (!real) why = driver.empty() ? "no video display" : "only the \"" + driver + "\" video driver is available";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return real;
+}
+
+bool ProbeDisplay(std::string& why) {
+  BeginSystemAllocations();
+  const bool real = ProbeVideo(why);
+  EndSystemAllocations();
   return real;
 }
 
