@@ -108,7 +108,12 @@ void BM_CrowdFrameSameDensity(benchmark::State& state) {
   CrowdStore store(state.range(0) <= 10 ? 1 : state.range(0) <= 40 ? 2 : 4);
   RunWalkers(state, store);
 }
-BENCHMARK(BM_CrowdFrameSameDensity)->Arg(10)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_CrowdFrameSameDensity)
+    ->Arg(10)
+    ->Arg(40)
+    ->Arg(160)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 
 // range(0) agents stand where they are (they arrived), range(1) walk between random spots among them.
 void BM_CrowdFrameMostlyStanding(benchmark::State& state) {

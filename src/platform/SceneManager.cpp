@@ -35,7 +35,9 @@ static void DeclareLayers(Engine& engine, const nlohmann::json& doc, const std::
 static void IgnoreLayerTriggers(Engine& engine, const nlohmann::json& doc, const std::string& file) {
   if (!doc.contains("ignoreLayerTriggers")) return;
   const nlohmann::json& pairs = doc.at("ignoreLayerTriggers");
-  const auto fail = [&] { throw ContentError(file + ": \"ignoreLayerTriggers\" must list pairs of declared layer names"); };
+  const auto fail = [&] {
+    throw ContentError(file + ": \"ignoreLayerTriggers\" must list pairs of declared layer names");
+  };
   if (!pairs.is_array()) fail();
   for (const auto& pair : pairs) {
     if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) fail();

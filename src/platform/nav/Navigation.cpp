@@ -184,7 +184,9 @@ void Navigation::RebuildChangedTiles() {
   }
 }
 
-void Navigation::MarkChanged(const NavObstacle& obstacle) { changedAreas_.push_back(Footprint(obstacle.WorldCorners())); }
+void Navigation::MarkChanged(const NavObstacle& obstacle) {
+  changedAreas_.push_back(Footprint(obstacle.WorldCorners()));
+}
 
 void Navigation::ReportMissingMesh() {
   if (missingReported_ || agents_.empty()) return;

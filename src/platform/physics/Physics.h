@@ -16,11 +16,11 @@
 // trigger's); for each that ends, OnTriggerExit likewise. Each change is reported once, in this order: contacts
 // ended by disabling or deactivating a collider, then contacts that ended by moving apart, then new contacts, each
 // group by the registration order of its colliders. Two layers set to ignore each other's triggers make no contacts
-// (a crowd of characters, each a trigger, need not report one another); queries still find both. Components of an inactive object receive nothing, disabled
-// components do (as they would in the editor's engine). A contact ended by disabling a collider or deactivating its
-// object is reported in the next trigger step, so the player stops standing on a building whose trigger is turned
-// off once it is bought; one ended by destroying an object ends silently. An exception thrown by a callback is
-// logged and the remaining callbacks still run.
+// (a crowd of characters, each a trigger, need not report one another); queries still find both. Components of an
+// inactive object receive nothing, disabled components do (as they would in the editor's engine). A contact ended by
+// disabling a collider or deactivating its object is reported in the next trigger step, so the player stops standing
+// on a building whose trigger is turned off once it is bought; one ended by destroying an object ends silently. An
+// exception thrown by a callback is logged and the remaining callbacks still run.
 #include <array>
 #include <limits>
 #include <optional>
