@@ -154,10 +154,15 @@ void Navigation::BakeIfDirty() {
 // the changed areas. A floor switched off and on again, or one that comes on scaled to nothing (a bought area
 // popping in), changes no ground at all. Anything else is left to a whole bake.
 void Navigation::TakeChangedGround() {
-  const std::vector<NavBoxCorners> ground = GroundFloors();
+  const NavBakeInput input = BakeInput();
+  const std::vector<NavBoxCorners>& ground = input.floors;
+  if (ground == bakedFloors_) {
+    floorsChanged_ = false;
+    return;
+  }
   if (ground.empty()) return;
   try {
-    if (!NavMeshBuilder(BakeInput(), settings).Fits(*mesh_)) return;
+    if (!NavMeshBuilder(input, settings).Fits(*mesh_)) return;
   } catch (const ContentError&) {
     return;  // the whole bake reports it
   }

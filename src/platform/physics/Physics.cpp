@@ -267,8 +267,7 @@ std::optional<Physics::Contact> Physics::ContactOf(int bodySlot, int otherSlot) 
   const Entry& body = entries_[size_t(bodySlot)];
   const Entry& e = entries_[size_t(otherSlot)];
   if (otherSlot == bodySlot || !e.trigger) return std::nullopt;
-  if (LayerTriggersIgnored(body.layer, e.layer) || !Overlaps(body.shape, e.shape))
-    return std::nullopt;
+  if (LayerTriggersIgnored(body.layer, e.layer) || !Overlaps(body.shape, e.shape)) return std::nullopt;
   if (Related(body.collider->gameObject(), e.collider->gameObject())) return std::nullopt;
   // Two triggers that are both bodies meet twice; the earlier registered one plays the trigger both times.
   const bool bodyIsTrigger = body.trigger && body.serial < e.serial;
