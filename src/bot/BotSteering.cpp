@@ -10,12 +10,8 @@
 using platform::Vec2;
 using platform::Vec3;
 
-namespace {
-
-Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
-float FlatDistance(Vec3 a, Vec3 b) { return glm::length(Flat(a) - Flat(b)); }
-
-}  // namespace
+using platform::Flat;
+using platform::FlatDistance;
 
 bool BotSteering::WalkTo(Vec3 goal, float radius) {
   const Player* player = Player::Instance();

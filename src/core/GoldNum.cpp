@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/Strings.h"
+
 namespace {
 
 constexpr std::array<std::string_view, 32> kUnitNames = {
@@ -19,14 +21,9 @@ constexpr int kLastScaledUnit = 29;    // scaling up stops once ZZ is reached
 // The largest magnitude an exact decimal of 96 bits can hold.
 constexpr double kDecimalMax = 7.9228162514264337593543950335e28;
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using platform::TrimSpace;
 
-std::string_view TrimSpace(std::string_view s) {
-  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-  return s;
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Removes every character that occurs in `chars` from both ends.
 std::string_view TrimChars(std::string_view s, std::string_view chars) {

@@ -7,6 +7,7 @@
 #include "core/BaseUtils.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
+#include "platform/Strings.h"
 
 namespace {
 
@@ -20,26 +21,24 @@ constexpr double kMaxStampMilliseconds = 3.2e14;
 // Full-width colon.
 constexpr const char* kWideColon = "\xEF\xBC\x9A";
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 [[noreturn]] void ThrowNotAStamp(const std::string& text) {
   throw std::invalid_argument("time stamp \"" + text + "\" is not a whole number");
 }
 
 // A signed decimal 64-bit integer with optional white space around it.
 std::int64_t ParseStamp(const std::string& text) {
-  size_t i = 0, end = text.size();
-  while (i < end && IsSpace(text[i])) ++i;
-  while (end > i && IsSpace(text[end - 1])) --end;
+  const std::string_view number = platform::TrimSpace(text);
+  size_t i = 0;
+  const size_t end = number.size();
   bool negative = false;
-  if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i < end && (number[i] == '+' || number[i] == '-')) negative = number[i++] == '-';
   if (i == end) ThrowNotAStamp(text);
   // Accumulated toward the negative side, which holds one more value than the positive.
   constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
   std::int64_t value = 0;
   for (; i < end; ++i) {
-    if (text[i] < '0' || text[i] > '9') ThrowNotAStamp(text);
-    const int digit = text[i] - '0';
+    if (number[i] < '0' || number[i] > '9') ThrowNotAStamp(text);
+    const int digit = number[i] - '0';
     if (value < (min + digit) / 10) throw std::out_of_range("time stamp \"" + text + "\" is out of range");
     value = value * 10 - digit;
   }

@@ -28,6 +28,11 @@ Vec3 QuatToEuler(const Quat& q);
 /// A zero `forward` gives the identity.
 Quat LookRotation(Vec3 forward, Vec3 up = kUp);
 
+/// The ground-plane part (x, z) of a world point.
+inline Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
+/// Distance along the ground, height left out.
+inline float FlatDistance(Vec3 a, Vec3 b) { return glm::length(Flat(a) - Flat(b)); }
+
 inline float Clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 

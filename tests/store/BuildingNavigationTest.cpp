@@ -11,8 +11,6 @@ using namespace storetest;
 
 namespace {
 
-float Flat(Vec3 a, Vec3 b) { return glm::length(platform::Vec2{a.x - b.x, a.z - b.z}); }
-
 /// A store on a 10 × 10 floor around the origin, with one decoration on offer whose model holds a floor (a 10 × 10
 /// extension east of the store) or an obstacle (a 6 m wall across the store at z = 0).
 struct BuildingOnTheMesh : Store {
@@ -32,7 +30,7 @@ struct BuildingOnTheMesh : Store {
       part.transform().SetPosition({-2.f, 1.f, 0.f});
       part.AddComponent<platform::NavObstacle>().size = {6.f, 2.f, 0.5f};
     }
-    Open(false);
+    Open();
     nav().Rebuild();
   }
   platform::Navigation& nav() { return engine.System<platform::Navigation>(); }
@@ -47,10 +45,10 @@ TEST(BuildingNavigation, BoughtFloorIsWalkableOnceItHasPoppedIn) {
   store.RunSeconds(BuildingController::PopInSeconds + 0.1);
   const auto spot = store.nav().NearestPoint({10.f, 0.f, 0.f}, 0.5f);
   ASSERT_TRUE(spot);
-  EXPECT_LT(Flat(*spot, {10.f, 0.f, 0.f}), 0.1f);
+  EXPECT_LT(platform::FlatDistance(*spot, {10.f, 0.f, 0.f}), 0.1f);
   const auto path = store.nav().FindPath({-3.f, 0.f, 0.f}, {12.f, 0.f, 0.f}, 0.5f);
   ASSERT_FALSE(path.empty());
-  EXPECT_LT(Flat(path.back(), {12.f, 0.f, 0.f}), 0.1f);
+  EXPECT_LT(platform::FlatDistance(path.back(), {12.f, 0.f, 0.f}), 0.1f);
 }
 
 TEST(BuildingNavigation, BoughtObstacleIsWalkedAroundOnceItHasPoppedIn) {

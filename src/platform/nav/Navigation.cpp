@@ -48,8 +48,9 @@ constexpr int kQueryNodes = 2048;
 constexpr unsigned char kResting = DT_CROWDAGENT_STATE_OFFMESH;
 
 Vec3 ToVec3(const float* v) { return {v[0], v[1], v[2]}; }
-Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
+// Detour keeps points as float triples.
 Vec2 Flat(const float* v) { return {v[0], v[2]}; }
+using platform::Flat;
 
 std::string Text(Vec3 v) {
   std::ostringstream out;

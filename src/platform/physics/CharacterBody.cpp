@@ -14,8 +14,6 @@ namespace {
 constexpr int kPushPasses = 4;
 constexpr int kMaxSweepSteps = 64;
 
-Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
-
 // Out of the one side of the core rectangle nearest to `p` (which lies inside it), to `reach` beyond that side.
 Vec2 OutOfCore(Vec2 p, Vec2 lo, Vec2 hi, float reach) {
   const float toLeft = p.x - lo.x, toRight = hi.x - p.x, toBack = p.y - lo.y, toFront = hi.y - p.y;
