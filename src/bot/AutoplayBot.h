@@ -114,8 +114,8 @@ class AutoplayBot {
 
   std::map<CommodityType, int> Carried() const;
   platform::Vec3 PlayerPosition() const;
-  /// The shop keeper's centre stands inside the trigger collider of `object` (its first trigger when `trigger` is
-  /// empty).
+  /// The shop keeper's centre stands inside `building`'s pay trigger or, without one, the first trigger collider of
+  /// `object`.
   bool PlayerInside(const platform::SceneObject& object, const BuildingController* building) const;
   double Now() const;
 

@@ -1,6 +1,6 @@
 #pragma once
 // A service of the engine that takes part in the frame (UI routing, tweens, navigation, physics, audio).
-// The engine calls the steps of all systems in the order of their `FrameOrder`.
+// Within each step the engine calls the systems in the order they were created (CreateEngineSystems fixes it).
 namespace platform {
 
 class Engine;

@@ -89,14 +89,14 @@ class NavAgent : public ComponentOf<NavAgent> {
   bool unreachableReported_ = false;
   bool placementReported_ = false;
   Vec3 destination_{0.f};
-  Vec3 lastPosition_{0.f};
+  Vec3 lastPosition_{0.f};  // the object's world position as the navigation last wrote or read it
   // Blocked walking: the least distance left along the path so far, how long it has not shrunk, and the side step
   // the agent is taking around whoever stands in its way.
   float leastRemaining_ = 0.f;
   float blockedFor_ = 0.f;
   bool sideStepping_ = false;
   Vec3 sideStep_{0.f};
-  float sideStepLeft_ = 0.f;  // the object's world position as the navigation last wrote or read it
+  float sideStepLeft_ = 0.f;  // seconds of game time the side step may still take
 };
 
 }  // namespace platform
