@@ -25,9 +25,9 @@ using platform::SceneObject;
 using platform::Vec2;
 using platform::Vec3;
 
-namespace {
+using platform::FlatDistance;
 
-float FlatDistance(Vec3 a, Vec3 b) { return glm::length(Vec2{a.x - b.x, a.z - b.z}); }
+namespace {
 
 /// The trigger the shop keeper stands in: a building's own, else the first trigger collider of the object.
 const platform::Collider* TriggerOf(const SceneObject& object, const BuildingController* building) {

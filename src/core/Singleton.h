@@ -1,7 +1,10 @@
 #pragma once
 // Base of the manager objects: each class has one live object, reached through `Instance()`. A second object of
-// the same class destroys itself on creation and the first keeps the role.
+// the same class destroys itself on creation and the first keeps the role. An operation that cannot work without
+// a manager asks for it with `Require()`; one that only tells it something uses `Instance()` and skips it when
+// absent (the rule of platform/Require.h).
 #include "platform/Component.h"
+#include "platform/Require.h"
 
 template <class T>
 class Singleton : public platform::ComponentOf<T> {
@@ -9,6 +12,11 @@ class Singleton : public platform::ComponentOf<T> {
   /// The live object of class T, or nullptr before its creation step and after its destruction.
   static T* Instance() { return instance; }
   static bool IsInitialized() { return instance != nullptr; }
+  /// The live object; throws platform::ContentError "the scene has no <T>" when there is none.
+  static T& Require() {
+    if (!instance) throw platform::ContentError("the scene has no " + platform::TypeName(typeid(T)));
+    return *instance;
+  }
 
   /// Creation handler: derived classes that override it call this first.
   void Awake() override {

@@ -12,13 +12,14 @@
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Require.h"
 #include "platform/SceneObject.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTweens.h"
-#include "player/Price.h"
+#include "player/MoneyPiles.h"
 #include "staff/ObserverManager.h"
 #include "staff/Waiter.h"
 #include "store/CommodityCounter.h"
@@ -31,18 +32,12 @@ using platform::SceneObject;
 using platform::Vec3;
 namespace Tweens = platform::Tweens;
 
+using platform::RequireChild;
+
 namespace {
 
-SceneObject& RequireChild(const SceneObject& owner, const char* path) {
-  SceneObject* child = owner.Find(path);
-  if (!child) throw ContentError("Customer: no child \"" + std::string(path) + "\" under " + owner.Path());
-  return *child;
-}
-
 platform::Image& RequireImage(const SceneObject& owner, const char* path) {
-  auto* image = RequireChild(owner, path).GetComponent<platform::Image>();
-  if (!image) throw ContentError("Customer: \"" + std::string(path) + "\" under " + owner.Path() + " has no Image");
-  return *image;
+  return platform::RequireComponent<platform::Image>(RequireChild(owner, path));
 }
 
 /// Where a customer stands at a counter point: its "LightCircle".
@@ -55,8 +50,7 @@ CustomerTally& Tally() { return platform::Engine::Get().Service<CustomerTally>()
 // --- Lifecycle ----------------------------------------------------------------------------------------------------
 
 void Customer::Awake() {
-  ai.Reset(gameObject().GetComponent<platform::NavAgent>());
-  if (!ai) throw ContentError("Customer: " + gameObject().Path() + " has no NavAgent");
+  ai.Reset(&platform::RequireComponent<platform::NavAgent>(gameObject()));
   anim.Reset(RequireChild(gameObject(), "Mode").GetComponent<platform::Animator>());
   canvas.Reset(&RequireChild(gameObject(), "Canvas"));
   need.Reset(&RequireChild(*canvas, "Need"));
@@ -157,8 +151,7 @@ void Customer::ArrivalCounter(SceneObject& point2, SceneObject& shop2, Vec3 e) {
     WalkTo(entrance, ::CustomerStates::LeaveGoShopEntrance);
     return;
   }
-  if (icon && GameManager::IsInitialized())
-    icon->sprite = GameManager::Instance()->GetCommodityIconForCommodityType(commodityType);
+  icon->sprite = GameManager::Require().GetCommodityIconForCommodityType(commodityType);
   AnnounceToWaiter();
 }
 
@@ -239,13 +232,9 @@ void Customer::FinishCheck() {
 }
 
 int Customer::UnitPrice() const {
-  WarehouseManager* warehouse = WarehouseManager::Instance();
-  if (!warehouse) {
-    platform::Log::Line("Customer: the scene has no WarehouseManager; the sale pays nothing");
-    return 0;
-  }
+  WarehouseManager& warehouse = WarehouseManager::Require();
   try {
-    return warehouse->GetCommodityPriceForCommodityType(commodityType);
+    return warehouse.GetCommodityPriceForCommodityType(commodityType);
   } catch (const ContentError& e) {
     // A kind the catalogue does not list: the failed lookup is logged and the customer pays nothing, but it still
     // frees its point and leaves instead of standing there for good.
@@ -255,40 +244,8 @@ int Customer::UnitPrice() const {
 }
 
 void Customer::CreateDropMoney(int moneyNum) {
-  GameManager* game = GameManager::Instance();
-  SceneObject* templ = game ? game->MoneyTemplate() : nullptr;
-  if (!templ) throw ContentError("Customer: " + gameObject().Path() + " has no GameManager money template to pay with");
-  const int n = Config::CustomerDropMoneyNum;
-  const int share = moneyNum / n;
-  const int remainder = moneyNum % n;
-  for (int i = 0; i < n; ++i) {
-    SceneObject& pile = *ObjectPool::Instance().Spawn(templ, templ->name(), game->Content());
-    SceneObject* trail = pile.Find("Trail");
-    if (trail) trail->SetActive(false);
-    pile.transform().SetPosition(transform().position() + Vec3(0.f, 1.f, 0.f));
-    if (trail) trail->SetActive(true);
-    pile.SetTag("AirMoney");
-    if (auto* price = pile.GetComponent<Price>()) price->price = share + (i == n - 1 ? remainder : 0);
-    if (auto* animator = pile.GetComponent<platform::Animator>()) animator->SetEnabled(false);
-    FlyPile(pile, BaseUtils::GetMoneyDownPos(transform(), Config::CustomerDropMoneyScope));
-  }
-}
-
-void Customer::FlyPile(SceneObject& pile, Vec3 landing) {
-  platform::Ref<SceneObject> flying(&pile);
-  Tweens::Path(pile.transform(), BaseUtils::CreateBallPath(pile.transform().position(), landing, DropArcHeight),
-               DropFlightSeconds)
-      .SetEase(Ease::Flash)
-      .OnComplete([flying] {
-        if (!flying) return;
-        if (auto* animator = flying->GetComponent<platform::Animator>()) {
-          animator->SetEnabled(true);
-          const float length = BaseUtils::GetAnimationLengthByName(*animator, "Money");
-          // A random phase, so that the piles on the floor do not move in step.
-          animator->Play("Money", 0, platform::Engine::Get().random.Range(0.f, length));
-        }
-        flying->SetTag("GroundMoney");
-      });
+  MoneyPiles::Drop(gameObject(), moneyNum, Config::CustomerDropMoneyNum,
+                   [this] { return BaseUtils::GetMoneyDownPos(transform(), Config::CustomerDropMoneyScope); });
 }
 
 void Customer::AddTaskNum() {

@@ -36,9 +36,6 @@ class Customer : public platform::ComponentOf<Customer> {
   static constexpr float CheckSeconds = 1.8f;
   /// Seconds of the turn toward the counter on arrival.
   static constexpr float TurnSeconds = 0.3f;
-  /// Flight of a money pile: seconds and arc height (world units).
-  static constexpr float DropFlightSeconds = 0.3f;
-  static constexpr float DropArcHeight = 2.f;
 
   // State.
   ::CustomerStates states = ::CustomerStates::GoShopEntrance;
@@ -114,5 +111,4 @@ class Customer : public platform::ComponentOf<Customer> {
   void SetBrowse(bool browse);
   void ShowNeed(bool show);
   int UnitPrice() const;
-  void FlyPile(platform::SceneObject& pile, platform::Vec3 landing);
 };

@@ -7,8 +7,9 @@
 #include "core/GameManager.h"
 #include "core/ObjectPool.h"
 #include "customers/Customer.h"
+#include "customers/ThrowGoods.h"
 #include "platform/Animator.h"
-#include "platform/ContentError.h"
+#include "platform/Require.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/physics/Collider.h"
@@ -22,18 +23,12 @@
 #include "staff/ObserverManager.h"
 #include "ui/UiManager.h"
 
-using platform::ContentError;
+using platform::RequireChild;
 using platform::Ease;
 using platform::SceneObject;
 using platform::Vec3;
 
 namespace {
-
-SceneObject& RequireChild(const SceneObject& owner, const char* path) {
-  SceneObject* child = owner.Find(path);
-  if (!child) throw ContentError("Player: no child \"" + std::string(path) + "\" under " + owner.Path());
-  return *child;
-}
 
 CommodityType KindOf(const SceneObject& product) {
   const Commodity* commodity = product.GetComponent<Commodity>();
@@ -41,9 +36,7 @@ CommodityType KindOf(const SceneObject& product) {
 }
 
 float StackHeightOf(const SceneObject& product) {
-  const GameManager* game = GameManager::Instance();
-  if (!game) throw ContentError("Player: the scene has no GameManager for the stack heights");
-  return game->GetCommodityHeightForCommodityType(KindOf(product));
+  return GameManager::Require().GetCommodityHeightForCommodityType(KindOf(product));
 }
 
 /// Normalised linear interpolation the short way round.
@@ -154,20 +147,7 @@ void Player::DeliverGoods(CommodityType type, Customer& customer) {
   if (found == commodityList.rend()) return;
   SceneObject& product = **found;
   customer.SetCustomerStates(CustomerStates::CheckTheGoods);
-  const GameManager* game = GameManager::Instance();
-  product.SetParent(game ? game->Content() : nullptr, true);
-  const SceneObject* target = customer.gameObject().Find("Target");
-  const Vec3 landing = (target ? target->transform() : customer.transform()).position();
-  platform::Ref<SceneObject> flying(&product);
-  platform::Ref<Customer> receiver(&customer);
-  platform::Tweens::Path(product.transform(), BaseUtils::CreateBallPath(product.transform().position(), landing, 4.f),
-                         0.35f)
-      .SetEase(Ease::Linear)
-      .OnComplete([flying, receiver] {
-        if (receiver) receiver->ReceiveTheGoods();
-        ObjectPool::Instance().Unspawn(flying.get());
-        // The give sound (volume 0.55) plays here.
-      });
+  ThrowGoods(product, customer, ThrowHeight, ThrowSeconds);  // the give sound (volume 0.55) plays as it lands
   commodityList.erase(std::next(found).base());
   if (ObserverManager* hub = ObserverManager::Instance())
     hub->NotifyWaiterCustomerShipmentForPlayer(customer.gameObject());

@@ -18,6 +18,10 @@ class Customer;
 
 class Player : public Singleton<Player> {
  public:
+  /// The throw to a customer: seconds of flight and the arc's height (world units).
+  static constexpr float ThrowSeconds = 0.35f;
+  static constexpr float ThrowHeight = 4.f;
+
   // Set in the content.
   float playerSpeed = 7.5f;       ///< world units per second
   float serveRadius = 2.f;        ///< world units around the player searched for waiting customers

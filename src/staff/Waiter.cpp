@@ -7,9 +7,11 @@
 #include "core/GameManager.h"
 #include "core/ObjectPool.h"
 #include "customers/Customer.h"
+#include "customers/ThrowGoods.h"
 #include "platform/Animator.h"
 #include "platform/ContentError.h"
 #include "platform/Log.h"
+#include "platform/Require.h"
 #include "platform/SceneObject.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/tween/Tweens.h"
@@ -19,16 +21,11 @@
 
 using platform::ContentError;
 using platform::Ref;
+using platform::RequireChild;
 using platform::SceneObject;
 using platform::Vec3;
 
 namespace {
-
-SceneObject& RequireChild(const SceneObject& owner, const char* name) {
-  SceneObject* child = owner.Find(name);
-  if (!child) throw ContentError("Waiter: no child \"" + std::string(name) + "\" under " + owner.Path());
-  return *child;
-}
 
 CommodityType KindOf(const SceneObject& product) {
   const Commodity* commodity = product.GetComponent<Commodity>();
@@ -46,16 +43,13 @@ Customer* CustomerOf(const Ref<SceneObject>& customer) {
 void Waiter::Awake() {
   normalPos = transform().position();
   normalRotation = transform().rotation();
-  ai.Reset(gameObject().GetComponent<platform::NavAgent>());
-  if (!ai) throw ContentError("Waiter: " + gameObject().Path() + " has no NavAgent");
+  ai.Reset(&platform::RequireComponent<platform::NavAgent>(gameObject()));
   if (!shop) throw ContentError("Waiter: " + gameObject().Path() + " names no shop");
   commoditys.Reset(&RequireChild(*shop, "Commoditys"));
   commodityContent.Reset(&RequireChild(gameObject(), "Content"));
   anim.Reset(RequireChild(gameObject(), "Mode").GetComponent<platform::Animator>());
   waiterStates = WaiterStates::Wait;
-  ObserverManager* hub = ObserverManager::Instance();
-  if (!hub) throw ContentError("Waiter: the scene has no ObserverManager for " + gameObject().Path());
-  hub->RegisterCustomerObserver(*this);
+  ObserverManager::Require().RegisterCustomerObserver(*this);
   platform::Log::Line("服务员初始化");
 }
 
@@ -189,28 +183,13 @@ void Waiter::DeliverGoods() {
     return;
   }
   customer->SetCustomerStates(CustomerStates::CheckTheGoods);
-  ThrowGoods(*product, *customer);
+  ThrowGoods(*product, *customer, ThrowHeight, ThrowSeconds);
   commodityList.erase(commodityList.begin());
   if (commodityList.empty()) {
     isServe = false;
     SetPlateStates(false);
   }
   FinishCustomer();
-}
-
-void Waiter::ThrowGoods(SceneObject& product, Customer& customer) {
-  if (const GameManager* game = GameManager::Instance()) product.SetParent(game->Content(), true);
-  const SceneObject* landing = customer.gameObject().Find("Target");
-  const Vec3 end = landing ? landing->transform().position() : customer.transform().position();
-  auto path = BaseUtils::CreateBallPath(product.transform().position(), end, ThrowHeight);
-  Ref<SceneObject> thrown(&product);
-  Ref<Customer> receiver(&customer);
-  platform::Tweens::Path(product.transform(), std::move(path), ThrowSeconds)
-      .SetEase(platform::Ease::Linear)
-      .OnComplete([thrown, receiver] {
-        if (receiver) receiver->ReceiveTheGoods();
-        ObjectPool::Instance().Unspawn(thrown.get());
-      });
 }
 
 void Waiter::FinishCustomer() {

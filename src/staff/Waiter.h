@@ -127,7 +127,6 @@ class Waiter : public platform::ComponentOf<Waiter>, public CustomerObserver {
   void OnCargoTaken();
   /// Carries the tray's product to the first queued customer who wants its kind, or back to its counter.
   void RedirectGoods();
-  void ThrowGoods(platform::SceneObject& product, Customer& customer);
   /// Drops a first customer that someone else has served meanwhile; true when it did.
   bool DropServedFirstCustomer();
   void FinishCustomer();

@@ -7,6 +7,7 @@
 #include "core/GoldNum.h"
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
+#include "platform/Require.h"
 #include "platform/SceneObject.h"
 #include "platform/nav/NavVolumes.h"
 #include "platform/nav/Navigation.h"
@@ -18,30 +19,15 @@
 #include "store/DataManager.h"
 
 using platform::ContentError;
+using platform::RequireChild;
+using platform::RequireComponent;
 using platform::SceneObject;
 
 namespace {
 
 std::string GoldText(int amount) { return GoldNum(std::to_string(amount)).GoldCountText(); }
 
-SceneObject& RequireChild(const SceneObject& owner, const char* path) {
-  SceneObject* child = owner.Find(path);
-  if (!child) throw ContentError("building " + owner.Path() + " has no \"" + path + "\"");
-  return *child;
-}
-
-template <class T>
-T& RequireComponent(const SceneObject& owner, const SceneObject& object, const char* what) {
-  T* component = object.GetComponent<T>();
-  if (!component) throw ContentError("building " + owner.Path() + ": \"" + object.name() + "\" has no " + what);
-  return *component;
-}
-
-GameManager& Gold() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm) throw ContentError("the scene has no GameManager");
-  return *gm;
-}
+GameManager& Gold() { return GameManager::Require(); }
 
 }  // namespace
 
@@ -56,8 +42,8 @@ void BuildingController::FindParts() {
   SceneObject& canvasObject = RequireChild(self, "Canvas");
   canvas.Reset(&canvasObject);
   mode.Reset(&RequireChild(self, "Mode"));
-  progress.Reset(&RequireComponent<platform::Image>(self, RequireChild(canvasObject, "Progress"), "Image"));
-  goldText.Reset(&RequireComponent<platform::Text>(self, RequireChild(canvasObject, "Gold/Text"), "Text"));
+  progress.Reset(&RequireComponent<platform::Image>(RequireChild(canvasObject, "Progress")));
+  goldText.Reset(&RequireComponent<platform::Text>(RequireChild(canvasObject, "Gold/Text")));
   if (trigger) return;
   for (auto* c : self.GetComponents<platform::Collider>())
     if (c->isTrigger) {
@@ -128,7 +114,7 @@ void BuildingController::Init() { SaveShopLayout(); }
 
 void BuildingController::SaveShopLayout() const {
   SceneObject* shop = Shop();
-  if (shop && DataManager::IsInitialized()) DataManager::Instance()->SaveShopData(*shop);
+  if (shop) DataManager::Require().SaveShopData(*shop);
 }
 
 SceneObject* BuildingController::Shop() const {

@@ -70,9 +70,7 @@ void CommodityCounter::ShowProgress(bool isShow) {
 }
 
 platform::SceneObject* CommodityCounter::GetCommodityModeTemplate() const {
-  const GameManager* game = GameManager::Instance();
-  if (!game) throw ContentError("CommodityCounter: the scene has no GameManager for the product templates");
-  return game->GetCommodityTemplate(commodityType);
+  return GameManager::Require().GetCommodityTemplate(commodityType);
 }
 
 SceneObject& CommodityCounter::SpawnProduct(SceneObject& parent) {

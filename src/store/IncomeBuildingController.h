@@ -15,9 +15,6 @@ class IncomeBuildingController : public platform::ComponentOf<IncomeBuildingCont
  public:
   /// Spots GetMoneyDownPos tries before it falls back to the building's own spot.
   static constexpr int MoneyDownPosAttempts = 64;
-  /// Height of a pile's arc, world units, and its flight in seconds.
-  static constexpr float DropArcHeight = 2.f;
-  static constexpr float DropFlightSeconds = 0.3f;
 
   // Set in the content.
   int moneyNum = 5;  ///< gold in each pile
@@ -46,8 +43,4 @@ class IncomeBuildingController : public platform::ComponentOf<IncomeBuildingCont
   /// over which a ray down from world height 4, 5 units long, meets the layer "ShopGround"; the spot is at the
   /// height of `transform`. After MoneyDownPosAttempts misses it gives `transform`'s own position.
   platform::Vec3 GetMoneyDownPos(const platform::Transform& transform);
-
- private:
-  void FlyPile(platform::SceneObject& pile, platform::Vec3 landing);
-  static void LandPile(platform::SceneObject& pile);
 };

@@ -7,6 +7,7 @@
 #include "core/GoldNum.h"
 #include "core/LoadingManager.h"
 #include "core/ObjectPool.h"
+#include "platform/ContentError.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/tween/Tweens.h"
@@ -42,9 +43,10 @@ void UiManager::RefreshGoldCoinNum(int goldCoinNum) {
 // --- Coins ------------------------------------------------------------------------------------------------------
 
 SceneObject* UiManager::SpawnCoin() {
-  const GameManager* game = GameManager::Instance();
-  SceneObject* templ = game ? game->UiMoneyTemplate() : nullptr;
-  if (!templ || !uiContent || !moneyTarget) return nullptr;
+  SceneObject* templ = GameManager::Require().UiMoneyTemplate();
+  // Without a coin, collected gold would never reach the balance.
+  if (!templ || !uiContent || !moneyTarget)
+    throw platform::ContentError("UiManager " + gameObject().Path() + " needs a coin template, uiContent and moneyTarget");
   SceneObject* coin = ObjectPool::Instance().Spawn(templ, templ->name(), uiContent.get());
   // A new coin has never been laid out; its first layout would replace the position set next.
   if (auto* rect = coin->GetComponent<platform::RectTransform>()) rect->Layout();
@@ -109,7 +111,7 @@ void UiManager::LaunchBurstCoin(Vec3 createPos, int amount) {
 
 void UiManager::CoinArrived(SceneObject* coin, int amount) {
   JitterMoneyBackground();
-  if (GameManager* game = GameManager::Instance()) game->AddGoldCoinNum(amount);
+  GameManager::Require().AddGoldCoinNum(amount);
   ObjectPool::Instance().Unspawn(coin);
 }
 

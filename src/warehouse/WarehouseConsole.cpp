@@ -1,6 +1,7 @@
 #include "warehouse/WarehouseConsole.h"
 
 #include "platform/ContentError.h"
+#include "platform/Require.h"
 #include "platform/SceneObject.h"
 #include "store/CommodityCounter.h"
 #include "warehouse/WarehouseManager.h"
@@ -11,14 +12,11 @@ using platform::SceneObject;
 void WarehouseConsole::Start() { ShowUnlockedCounters(); }
 
 void WarehouseConsole::ShowUnlockedCounters() {
-  WarehouseManager* warehouse = WarehouseManager::Instance();
-  if (!warehouse) throw ContentError("warehouse console " + gameObject().Path() + ": the scene has no WarehouseManager");
+  WarehouseManager& warehouse = WarehouseManager::Require();
   SceneObject* shop = gameObject().parent();
-  SceneObject* commoditys = shop ? shop->Find("Commoditys") : nullptr;
-  if (!commoditys) throw ContentError("warehouse console " + gameObject().Path() + ": its shop has no \"Commoditys\"");
-  for (const auto& child : commoditys->children()) {
-    const CommodityCounter* counter = child->GetComponent<CommodityCounter>();
-    if (!counter) throw ContentError(child->Path() + " has no CommodityCounter");
-    child->SetActive(warehouse->InquireCommodityDataForCommodityType(counter->commodityType).unlock);
+  if (!shop) throw ContentError("warehouse console " + gameObject().Path() + " stands in no shop");
+  for (const auto& child : platform::RequireChild(*shop, "Commoditys").children()) {
+    const auto& counter = platform::RequireComponent<CommodityCounter>(*child);
+    child->SetActive(warehouse.InquireCommodityDataForCommodityType(counter.commodityType).unlock);
   }
 }

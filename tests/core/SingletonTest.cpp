@@ -42,3 +42,16 @@ TEST(Singleton, FirstObjectKeepsTheRoleAndDuplicatesDestroyThemselves) {
   EXPECT_FALSE(Manager::IsInitialized());
   EXPECT_EQ(Manager::Instance(), nullptr);
 }
+
+TEST(Singleton, RequireNamesTheMissingManagerAndAnswersTheLiveOne) {
+  platform::Engine engine;
+  platform::Scene& scene = engine.scenes.CreateScene("Fixture");
+  try {
+    Manager::Require();
+    FAIL() << "no manager, yet Require answered";
+  } catch (const platform::ContentError& e) {
+    EXPECT_STREQ(e.what(), "the scene has no Manager");
+  }
+  SceneObject& object = AddManager(scene, "Only");
+  EXPECT_EQ(&Manager::Require(), object.GetComponent<Manager>());
+}

@@ -18,16 +18,16 @@ struct Payment {
   int amount;       // gold taken from the balance
 };
 
-/// A store with one decoration at the origin; with a layout store unless `withData` is false.
+/// A store with one decoration at the origin.
 struct OneBuilding : Store {
-  explicit OneBuilding(BuildingStates states, int cost, int balance, bool withData = true) {
+  explicit OneBuilding(BuildingStates states, int cost, int balance) {
     SetUpGame();
     MakeShop();
     building = &Add(*decorates, "Plant", states, cost);
     auto blocker = std::make_unique<SceneObject>("Blocker");
     building->collider.Reset(&blocker->AddComponent<platform::BoxCollider>());
     building->gameObject().AddChild(std::move(blocker));
-    Open(withData);
+    Open();
     SetBalance(balance);
   }
 

@@ -14,6 +14,7 @@
 #include "store/CarCreater.h"
 #include "store/CommodityCounter.h"
 #include "store/CounterController.h"
+#include "store/DataManager.h"
 #include "store/Door.h"
 #include "store/IncomeBuildingController.h"
 
@@ -30,7 +31,11 @@ class ShopContent : public ::testing::Test {
     scene = &engine.scenes.CreateScene("Test");
     auto instance = engine.content.Instantiate("Shop1");
     instance->Find("Waiters")->SetActive(false);  // the staff needs managers this fixture does not have
-    shop = &scene->AddRoot(std::move(instance));
+    SceneObject& shops = scene->AddRoot(std::make_unique<SceneObject>("Shops"));
+    shop = &shops.AddChild(std::move(instance));
+    auto data = std::make_unique<SceneObject>("DataManager");
+    data->AddComponent<DataManager>().shops.Reset(&shops);
+    scene->AddRoot(std::move(data));
     engine.Frame(1.f / 60.f);
   }
 

@@ -93,14 +93,12 @@ class Store {
   }
 
   /// Puts the shop in the scene, then the layout store (so that it loads the shop), then the shop keeper.
-  void Open(bool withDataManager = true) {
+  void Open() {
     shops = &scene->AddRoot(std::move(shopsOwner));
-    if (withDataManager) {
-      auto o = std::make_unique<SceneObject>("DataManager");
-      o->AddComponent<DataManager>().shops.Reset(shops);
-      data = o->GetComponent<DataManager>();
-      scene->AddRoot(std::move(o));
-    }
+    auto o = std::make_unique<SceneObject>("DataManager");
+    o->AddComponent<DataManager>().shops.Reset(shops);
+    data = o->GetComponent<DataManager>();
+    scene->AddRoot(std::move(o));
     auto p = std::make_unique<SceneObject>("Player");
     p->SetTag("Player");
     p->transform().SetPosition(kAway);
