@@ -1,12 +1,23 @@
 #include "player/CameraFollow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
+#include "platform/ui/Camera.h"
 #include "player/Player.h"
 
 using platform::Vec3;
+
+namespace {
+
+// The field of view of a rig without a camera of its own (as the engine's camera defaults to).
+constexpr float kDefaultFieldOfView = 60.f;
+
+float Radians(float degrees) { return degrees * 0.017453292f; }
+
+}  // namespace
 
 platform::SceneObject* CameraFollow::Followed() const {
   if (target) return target.get();
@@ -14,14 +25,33 @@ platform::SceneObject* CameraFollow::Followed() const {
   return player ? &player->gameObject() : nullptr;
 }
 
+const platform::Camera* CameraFollow::OwnCamera() const { return gameObject().GetComponent<platform::Camera>(); }
+
+platform::Quat CameraFollow::Rotation() const { return platform::EulerToQuat({pitch, 0.f, 0.f}); }
+
+float CameraFollow::DepthForAspect(float aspect, float fieldOfView) const {
+  const float halfHeight = std::tan(Radians(std::clamp(fieldOfView, 1.f, 170.f)) * 0.5f);
+  const float shorter = std::min(aspect > 0.f ? aspect : 1.f, 1.f);
+  return floorSpan / (2.f * halfHeight * shorter);
+}
+
 Vec3 CameraFollow::DesiredPosition() const {
   const platform::SceneObject* followed = Followed();
-  return followed ? followed->transform().position() + offset : transform().position();
+  if (!followed) return transform().position();
+  const platform::Camera* camera = OwnCamera();
+  const float fieldOfView = camera ? camera->fieldOfView : kDefaultFieldOfView;
+  const float aspect = camera ? camera->aspect() : 1.f;
+  // The target lies `below` radians under the view's axis, which puts it at targetScreenY on the screen.
+  const float tanHalf = std::tan(Radians(fieldOfView) * 0.5f);
+  const float below = std::atan((1.f - 2.f * std::clamp(targetScreenY, 0.f, 1.f)) * tanHalf);
+  const float down = Radians(pitch) + below;
+  const float range = DepthForAspect(aspect, fieldOfView) / std::cos(below);
+  return followed->transform().position() + Vec3(0.f, std::sin(down), -std::cos(down)) * range;
 }
 
 void CameraFollow::Start() {
   transform().SetPosition(DesiredPosition());
-  transform().SetRotation(platform::LookRotation(-offset));
+  transform().SetRotation(Rotation());
 }
 
 void CameraFollow::LateUpdate() {
@@ -29,5 +59,5 @@ void CameraFollow::LateUpdate() {
   const float t = 1.f - std::exp(-followSpeed * engine().time.deltaTime);
   const Vec3 p = transform().position();
   transform().SetPosition(p + (DesiredPosition() - p) * t);
-  transform().SetRotation(platform::LookRotation(-offset));
+  transform().SetRotation(Rotation());
 }

@@ -1,17 +1,30 @@
 #pragma once
-// The main camera's rig: keeps the camera at a fixed world offset from the shop keeper, looking at it, and glides
-// after it so that the view never jerks.
+// The main camera's rig: a high three-quarter view that looks down on the shop keeper from behind (−z), with the
+// shop keeper below the middle of the screen so that more of the store ahead is in view. Its distance follows the
+// window's shape: the shorter side of the screen always spans `floorSpan` metres at the shop keeper, so a portrait
+// phone and a landscape window show a like amount of store. The camera glides after its target so that the view
+// never jerks.
+//
+// The camera stays tens of metres up (at least `floorSpan` / 2 / tan(fieldOfView / 2) along the view), far above
+// the store's 3 m walls and the street's lamps, so nothing stands between it and the floor it frames.
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+
+namespace platform {
+class Camera;
+}
 
 class CameraFollow : public platform::ComponentOf<CameraFollow> {
  public:
   /// What the camera follows; the Player singleton when left empty.
   platform::Ref<platform::SceneObject> target;
-  /// Camera position relative to the target, world units; it also fixes the view angle (13 up, 10 back looks
-  /// down at about 52 degrees).
-  platform::Vec3 offset{0.f, 13.f, -10.f};
+  /// Degrees below the horizon that the camera looks down.
+  float pitch = 55.f;
+  /// World units of floor across the screen's shorter side, measured at the target's depth.
+  float floorSpan = 17.f;
+  /// Where the target sits on the screen: 0 the bottom edge, 0.5 the middle, 1 the top.
+  float targetScreenY = 0.4f;
   /// How quickly the camera closes the distance, per second of game time (higher is stiffer).
   float followSpeed = 6.f;
 
@@ -19,9 +32,15 @@ class CameraFollow : public platform::ComponentOf<CameraFollow> {
   void Start() override;
   void LateUpdate() override;
 
-  /// Where the camera wants to be now; the camera's own position without a target.
+  /// Where the camera wants to be now for the current screen; the camera's own position without a target.
   platform::Vec3 DesiredPosition() const;
+  /// The rig's fixed view direction.
+  platform::Quat Rotation() const;
+  /// Distance from the camera to the target along the view direction that makes the screen's shorter side span
+  /// `floorSpan` at the target, for a screen of `aspect` (width / height) and a vertical field of view in degrees.
+  float DepthForAspect(float aspect, float fieldOfView) const;
 
  private:
   platform::SceneObject* Followed() const;
+  const platform::Camera* OwnCamera() const;
 };

@@ -18,6 +18,8 @@ void RegisterPlayerTypes() {
   registry.Register<Price>("Price").Field("price", &Price::price);
   registry.Register<CameraFollow>("CameraFollow")
       .Field("target", &CameraFollow::target)
-      .Field("offset", &CameraFollow::offset)
+      .Field("pitch", &CameraFollow::pitch)
+      .Field("floorSpan", &CameraFollow::floorSpan)
+      .Field("targetScreenY", &CameraFollow::targetScreenY)
       .Field("followSpeed", &CameraFollow::followSpeed);
 }

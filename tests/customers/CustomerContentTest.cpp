@@ -105,6 +105,8 @@ TEST_F(CustomerContentTest, OnlyTheCountersOfUnlockedKindsAreOpenAtAFreshStart) 
 }
 
 TEST_F(CustomerContentTest, InAMinuteTheWaiterServesCustomersWhoPayAndGoHome) {
+  // The shop keeper waits on the doormat, out of reach of the money, so every pile the customers drop stays.
+  scene->Find("/Player")->transform().SetPosition({0.f, 0.f, 0.f});
   for (int i = 0; i < 60 * 60; ++i) engine.Frame(kFrame);
   const auto& tally = engine.Service<CustomerTally>();
   EXPECT_GE(tally.served, 3);

@@ -19,15 +19,14 @@ using testing_app::RemoveSave;
 using testing_app::RunHeadless;
 using testing_app::TempPath;
 
-// Key "1" gives 10000 gold; the finger then drags up and to the right, from the entrance onto the price tag of the
-// second sales counter (50 gold), and lets go there.
+// Key "1" gives 10000 gold; the finger then drags to the right and a little up, from the shop keeper's place
+// inside the door onto the price tag of the second sales counter (50 gold), and lets go there.
 constexpr const char* kBuyTheSecondCounter =
     "1.0 key 1\n"
     "1.5 down 270 700\n"
-    "1.6 drag 280 680\n"
-    "1.7 drag 290 660\n"
-    "2.45 drag 330 660\n"
-    "2.7 up 330 660\n";
+    "1.6 drag 300 684\n"
+    "1.7 drag 330 668\n"
+    "2.7 up 330 668\n";
 
 }  // namespace
 
