@@ -189,7 +189,7 @@ bool AutoplayBot::ChooseCollect(bool onlyIfUrgent, int gold) {
   if (view_.money.empty()) return false;
   if (onlyIfUrgent) {
     bool pays = view_.money.size() >= 12;
-    for (const BuildingController* b : view_.onOffer) pays |= b->RequireCost() <= gold + view_.floorMoney;
+    for (const BuildingController* b : view_.onOffer) pays |= b->RequireCost() <= std::int64_t(gold) + view_.floorMoney;
     if (!pays) return false;
   }
   SceneObject* pile = Nearest(view_.money, PlayerPosition());

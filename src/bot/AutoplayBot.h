@@ -8,6 +8,7 @@
 //   for (...) { bot.BeforeFrame(); engine.Frame(1.f / 60.f); }
 //
 // It reads the game's state freely but acts only through engine.input, so long runs exercise the real input path.
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -81,7 +82,7 @@ class AutoplayBot {
     std::vector<Customer*> waiting;  ///< waiting for goods and not about to get them from a waiter
     std::map<CommodityType, CommodityCounter*> counters;
     std::vector<platform::SceneObject*> money;  ///< piles on the floor the shop keeper can reach
-    int floorMoney = 0;
+    std::int64_t floorMoney = 0;  ///< wide, so that adding it to a balance near the 32-bit limit cannot overflow
     int buildings = 0;
     int unbought = 0;  ///< not shown or on offer
   };

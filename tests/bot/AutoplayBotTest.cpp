@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "core/GameManager.h"
@@ -12,6 +13,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "player/GestureController.h"
+#include "player/MoneyPiles.h"
 #include "player/Player.h"
 #include "store/BuildingController.h"
 
@@ -98,3 +100,18 @@ TEST_F(AutoplayBotGame, PlaysThroughTheJoystick) {
 }
 
 }  // namespace
+
+// A hostile save can hold a balance near the 32-bit limit; the bot adds the money on the floor to it.
+TEST_F(AutoplayBotGame, MoneyThatWouldPayForAnOfferNearTheGoldLimitIsCollectedFirst) {
+  constexpr int kLimit = std::numeric_limits<int>::max();
+  GameManager& game = *GameManager::Instance();
+  game.AddGoldCoinNum(kLimit - 5);
+  for (const auto& root : engine.activeScene()->roots())
+    for (BuildingController* b : root->GetComponentsInChildren<BuildingController>(true))
+      if (b->States() == BuildingStates::NeedGold) b->requiredCost = kLimit;
+  const SceneObject& player = Player::Instance()->gameObject();
+  MoneyPiles::Drop(player, 10, 1, [&] { return player.transform().position() + platform::Vec3(0.f, 0.f, 5.f); });
+  for (int i = 0; i < 30; ++i) engine.Frame(kFrame);  // the pile lands
+  ASSERT_TRUE(PlayUntil(1.f, [&] { return bot.errand() != Errand::Idle; }));
+  EXPECT_EQ(bot.errand(), Errand::Collect);
+}
