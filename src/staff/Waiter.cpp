@@ -82,7 +82,7 @@ void Waiter::CheckStates() {
       DeliverGoods();
       break;
     case WaiterStates::ReturnGoods:
-      if (Distance() <= ArriveDistance && !cargoLanding_) PutBackGoods();
+      if (AtCounter(ArriveDistance) && !cargoLanding_) PutBackGoods();
       break;
   }
 }
@@ -128,14 +128,12 @@ void Waiter::InquireCustomer() {
   if (DropServedFirstCustomer() || Distance() > InquiryDistance) return;
   Customer* customer = FirstCustomer();
   if (!customer) return;
-  SceneObject& counter = GetCommodityCounterForCommodityType(customer->CommodityType());
-  target.Reset(&RequireChild(counter, "LightCircle"));
-  WalkTo(target->transform().position());
+  WalkToCounter(GetCommodityCounterForCommodityType(customer->CommodityType()));
   waiterStates = WaiterStates::TakeCargo;
 }
 
 void Waiter::TakeCargo() {
-  if (Distance() > TakeCargoDistance) return;
+  if (!AtCounter(TakeCargoDistance)) return;
   SceneObject* spot = target.get();
   CommodityCounter* counter = spot && spot->parent() ? spot->parent()->GetComponent<CommodityCounter>() : nullptr;
   if (!counter) throw ContentError("Waiter: " + gameObject().Path() + " walked to no product counter");
@@ -227,8 +225,7 @@ void Waiter::ReturnGoods(CommodityType commodityType) {
   waiterStates = WaiterStates::ReturnGoods;
   SceneObject& counter = GetCommodityCounterForCommodityType(commodityType);
   SetStopped(false);
-  target.Reset(&RequireChild(counter, "LightCircle"));
-  WalkTo(target->transform().position());
+  WalkToCounter(counter);
 }
 
 void Waiter::SetPlateStates(bool isShow) {
@@ -293,6 +290,20 @@ float Waiter::Distance() const {
 
 void Waiter::WalkTo(Vec3 worldPoint) {
   if (ai) ai->SetDestination(worldPoint);
+}
+
+void Waiter::WalkToCounter(SceneObject& counter) {
+  target.Reset(&RequireChild(counter, "LightCircle"));
+  // 0, +1, -1, +2, ... spacings along the counter for the first, second, third ... waiter of the shop.
+  const int index = gameObject().GetSiblingIndex();
+  const float side = index % 2 == 1 ? 1.f : -1.f;
+  const float along = side * float((index + 1) / 2) * CounterSpotSpacing;
+  WalkTo(target->transform().position() + counter.transform().right() * along);
+}
+
+bool Waiter::AtCounter(float distance) const {
+  const float d = Distance();
+  return d <= distance || (d <= CounterReach && ai && ai->reachedDestination());
 }
 
 void Waiter::SetStopped(bool stopped) {

@@ -9,6 +9,11 @@
 // "Move" and "Serve") and "Content" (the tray, shown only while it carries something); `shop` names its shop, whose
 // child "Commoditys" holds the product counters, each with a "LightCircle" where the waiter stands to take a product.
 // Waiter objects live under the shop's "Waiters"; one that was never active has not registered and hears nothing.
+//
+// Several waiters share the product counters: each stands on a spot of its own beside the "LightCircle" (the first
+// waiter of "Waiters" on the circle itself, the others CounterSpotSpacing apart along the counter, alternately to
+// its right and left), so two waiters sent to one counter never wait for each other to make room. A waiter whose
+// path agent has arrived next to its spot (the crowd stops it beside someone standing there) counts as there.
 #include <vector>
 
 #include "core/Config.h"
@@ -40,6 +45,11 @@ class Waiter : public platform::ComponentOf<Waiter>, public CustomerObserver {
   static constexpr float InquiryDistance = 2.5f;    ///< close enough to ask, and to throw
   static constexpr float TakeCargoDistance = 0.2f;  ///< standing at a product counter's "LightCircle"
   static constexpr float ArriveDistance = 0.3f;     ///< home, or back at the counter with an unwanted product
+  /// A path agent that has arrived this near its counter spot (held off it by someone standing there) is there.
+  static constexpr float CounterReach = 1.f;
+  /// Metres between the counter spots of neighbouring waiters: two radii and the crowd's standing gap, so that
+  /// a waiter on its own spot never covers another's.
+  static constexpr float CounterSpotSpacing = 1.1f;
   /// Share of the remaining turn toward the home facing taken each idle frame.
   static constexpr float TurnFactor = 0.3f;
   /// The throw to a customer: seconds of flight and the arc's height (world units).
@@ -119,6 +129,10 @@ class Waiter : public platform::ComponentOf<Waiter>, public CustomerObserver {
   /// Straight-line distance from the waiter to the path agent's destination.
   float Distance() const;
   void WalkTo(platform::Vec3 worldPoint);
+  /// Heads for this waiter's own spot beside the "LightCircle" of `counter` (target ← that circle).
+  void WalkToCounter(platform::SceneObject& counter);
+  /// Within `distance` of the destination, or arrived by the path agent within CounterReach of it.
+  bool AtCounter(float distance) const;
   void SetStopped(bool stopped);
   Customer* FirstCustomer() const;
   void TurnHome();

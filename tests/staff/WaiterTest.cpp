@@ -60,6 +60,26 @@ TEST(Waiter, TakesTheProductStandingOnTheCounterSpotAndShowsTheTray) {
   EXPECT_EQ(shop.waiter().waiterStates, W::DeliverGoods);
 }
 
+// Both sent to the phone counter at once: each stands on a spot of its own, neither waits for the other to move.
+TEST(Waiter, TwoWaitersAtOneCounterEachTakeFromTheirOwnSpot) {
+  WaiterShop shop(2, 2);
+  Customer& first = shop.Seat(0, CommodityType::PHONE);
+  Customer& second = shop.Seat(2, CommodityType::PHONE);
+  ASSERT_EQ(shop.waiters[0]->Customers().size(), 1u);
+  ASSERT_EQ(shop.waiters[1]->Customers().size(), 1u);
+  std::vector<platform::Vec3> takenAt(2, platform::Vec3(1e6f));
+  const bool bothServed = shop.RunUntil(30.f, [&] {
+    for (size_t i = 0; i < 2; ++i)
+      if (shop.waiters[i]->waiterStates == W::TakeCargoIng) takenAt[i] = shop.waiters[i]->transform().position();
+    return first.CustomerStates() == CustomerStates::LeaveGoShopEntrance &&
+           second.CustomerStates() == CustomerStates::LeaveGoShopEntrance;
+  });
+  ASSERT_TRUE(bothServed);
+  const float apart = glm::length(takenAt[0] - takenAt[1]);
+  EXPECT_GT(apart, 2.f * 0.35f);  // two waiter radii: they never stood on one spot
+  EXPECT_LT(apart, 3.f);
+}
+
 TEST(Waiter, IgnoresCustomersAnnouncedToAnotherWaiterOrShop) {
   WaiterShop shop(2, 2);
   Waiter& first = *shop.waiters[0];
