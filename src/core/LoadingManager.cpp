@@ -6,7 +6,8 @@
 
 using platform::CanvasScaler;
 
-float AdaptiveMatch(int screenHeight) {
+float AdaptiveMatch(int screenWidth, int screenHeight) {
+  if (screenWidth > screenHeight) return 1.f;
   return screenHeight <= 1920 ? 0.f : float(screenHeight - 1920) / 1080.f;
 }
 
@@ -24,9 +25,9 @@ void LoadingManager::Adaptive() {
   platform::SceneObject* canvas = bar && bar->parent() ? bar->parent()->parent() : nullptr;
   CanvasScaler* scaler = canvas ? canvas->GetComponent<CanvasScaler>() : nullptr;
   if (!scaler) return;
-  const int height = engine().screen.height;
-  scaler->referenceResolution = {1080.f, float(height)};
-  scaler->matchWidthOrHeight = AdaptiveMatch(height);
+  const platform::Screen& screen = engine().screen;
+  scaler->referenceResolution = {1080.f, float(screen.height)};
+  scaler->matchWidthOrHeight = AdaptiveMatch(screen.width, screen.height);
 }
 
 platform::Routine LoadingManager::LoadLevel(std::string sceneName) {

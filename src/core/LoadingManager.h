@@ -30,5 +30,7 @@ class LoadingManager : public platform::ComponentOf<LoadingManager> {
   std::shared_ptr<platform::AsyncOperation> operation;
 };
 
-/// The match between width and height that the game's canvases use on a screen `screenHeight` pixels high.
-float AdaptiveMatch(int screenHeight);
+/// The match between width and height that the game's canvases use: on a portrait screen 0 up to 1920 pixels
+/// high, then (height − 1920) / 1080; on a screen wider than it is tall 1 (match the height), so that a desktop
+/// window keeps the interface's size relative to its height instead of growing it with the width.
+float AdaptiveMatch(int screenWidth, int screenHeight);

@@ -2,6 +2,7 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiEvent.h"
 #include "ui/UiManager.h"
 
 void RegisterInterfaceTypes() {
@@ -10,5 +11,24 @@ void RegisterInterfaceTypes() {
       .Field("uiContent", &UiManager::uiContent)
       .Field("goldCoinText", &UiManager::goldCoinText)
       .Field("moneyTarget", &UiManager::moneyTarget)
-      .Field("moneyBg", &UiManager::moneyBg);
+      .Field("moneyBg", &UiManager::moneyBg)
+      .Field("guide", &UiManager::guide)
+      .Field("warehouseDialog", &UiManager::warehouseDialog)
+      .Field("settingDialog", &UiManager::settingDialog)
+      .Field("serviceDeskDialog", &UiManager::serviceDeskDialog)
+      .Field("signInDialog", &UiManager::signInDialog)
+      .Field("dailyTaskDialog", &UiManager::dailyTaskDialog)
+      .Field("dialogShowTime", &UiManager::dialogShowTime)
+      .Field("dialogFadeValue", &UiManager::dialogFadeValue);
+  // The dialog buttons of the content call these.
+  platform::EventMethods::Global()
+      .Register("HideWarehouseDialog", static_cast<void (UiManager::*)()>(&UiManager::HideWarehouseDialog))
+      .Register("ShowSettingDialog", &UiManager::ShowSettingDialog)
+      .Register("HideSettingDialog", &UiManager::HideSettingDialog)
+      .Register("ShowServiceDeskDialog", &UiManager::ShowServiceDeskDialog)
+      .Register("HideServiceDeskDialog", &UiManager::HideServiceDeskDialog)
+      .Register("ShowSignInDialog", &UiManager::ShowSignInDialog)
+      .Register("HideSignInDialog", &UiManager::HideSignInDialog)
+      .Register("ShowDailyTaskDialog", &UiManager::ShowDailyTaskDialog)
+      .Register("HideDailyTaskDialog", &UiManager::HideDailyTaskDialog);
 }

@@ -11,30 +11,198 @@
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
 #include "player/Player.h"
+#include "store/CommodityCounter.h"
 
 using platform::Ease;
 using platform::SceneObject;
+using platform::SequenceHandle;
 using platform::Vec3;
 namespace Tweens = platform::Tweens;
 
 void UiManager::Awake() {
   Singleton<UiManager>::Awake();
+  if (SceneObject* button = signInDialog ? signInDialog->Find("Content/Double") : nullptr)
+    signInAdsBtn.Reset(button->GetComponent<platform::Button>());
   Adaptive();
   if (const GameManager* game = GameManager::Instance()) RefreshGoldCoinNum(game->GoldCoinNum());
+}
+
+void UiManager::Start() {
+  if (engine().saveStore().LoadBool(Key::FirstGame, true)) ShowGuide();
+  RefreshAdsButton();
 }
 
 void UiManager::Adaptive() {
   SceneObject* canvas = uiContent ? uiContent->parent() : nullptr;
   auto* scaler = canvas ? canvas->GetComponent<platform::CanvasScaler>() : nullptr;
   if (!scaler) return;
-  const int height = engine().screen.height;
-  scaler->referenceResolution = {1080.f, float(height)};
-  scaler->matchWidthOrHeight = AdaptiveMatch(height);
+  const platform::Screen& screen = engine().screen;
+  scaler->referenceResolution = {1080.f, float(screen.height)};
+  scaler->matchWidthOrHeight = AdaptiveMatch(screen.width, screen.height);
 }
+
+void UiManager::ShowGuide() {
+  if (!guide) return;
+  guide->SetActive(true);
+  platform::Ref<SceneObject> shown = guide;
+  Tweens::Scale(guide->transform(), Vec3(1.f), GuideSeconds).OnComplete([shown, this] {
+    if (shown) shown->SetActive(false);
+    engine().saveStore().SaveBool(Key::FirstGame, false);
+  });
+}
+
+// --- Dialogs ------------------------------------------------------------------------------------------------------
+
+void UiManager::InitDialogAnimation(SceneObject& dialog, SequenceHandle& sequence, std::function<void()> callback) {
+  InitDialogNormalValue(dialog);
+  auto* backdrop = dialog.GetComponent<platform::Image>();
+  SceneObject* content = dialog.Find("Content");
+  if (!backdrop || !content) throw platform::ContentError(dialog.Path() + ": a dialog needs a backdrop Image and a \"Content\"");
+  platform::Ref<SceneObject> closing(&dialog);
+  platform::Sequence& built = Tweens::CreateSequence();
+  built.Insert(0.f, Tweens::Fade(*backdrop, dialogFadeValue, dialogShowTime).SetEase(Ease::Linear))
+      .Insert(0.f, Tweens::Scale(content->transform(), Vec3(1.f), dialogShowTime).SetEase(Ease::OutBack))
+      .SetAutoKill(false)
+      .OnRewind([closing, callback = std::move(callback)] {
+        if (closing) closing->SetActive(false);
+        if (callback) callback();
+      });
+  built.Pause();
+  sequence = built;
+}
+
+void UiManager::InitDialogNormalValue(SceneObject& dialog) {
+  if (auto* backdrop = dialog.GetComponent<platform::Image>()) backdrop->color = {0.f, 0.f, 0.f, 0.f};
+  if (SceneObject* content = dialog.Find("Content")) content->transform().SetLocalScale(Vec3(0.f));
+}
+
+void UiManager::ShowDialog(SceneObject* panel, const SequenceHandle& sequence) {
+  if (panel) panel->SetActive(true);
+  sequence.PlayForward();
+}
+
+void UiManager::HideDialog(const SequenceHandle& sequence) { sequence.PlayBackwards(); }
+
+void UiManager::PrepareDialog(SceneObject* dialog, SequenceHandle& sequence) {
+  if (!sequence && dialog) InitDialogAnimation(*dialog, sequence);
+}
+
+void UiManager::ShowWarehouseDialog([[maybe_unused]] const std::vector<CommodityType>& data,
+                                    [[maybe_unused]] SceneObject* shop) {
+  PrepareDialog(warehouseDialog.get(), warehouseDialogSequence);
+  ShowDialog(warehouseDialog.get(), warehouseDialogSequence);
+}
+
+void UiManager::HideWarehouseDialog() { HideDialog(warehouseDialogSequence); }
+
+void UiManager::HideWarehouseDialog(SceneObject* shop, CommodityType type) {
+  HideWarehouseDialog();
+  if (type == CommodityType::NONE) return;
+  SceneObject* target = nullptr;
+  if (SceneObject* counters = shop ? shop->Find("Commoditys") : nullptr)
+    for (const auto& child : counters->children())
+      if (const auto* counter = child->GetComponent<CommodityCounter>(); counter && counter->commodityType == type)
+        target = child.get();
+  if (!target) throw platform::ContentError("找不到对应商品柜台");
+  PresentCounter(*target);
+}
+
+void UiManager::PresentCounter(SceneObject& counter) {
+  CameraManager* cameras = CameraManager::Instance();
+  platform::Ref<SceneObject> camera = cameras ? cameras->commodityCounterCamera : platform::Ref<SceneObject>();
+  platform::Ref<SceneObject> shown(&counter);
+  if (camera) camera->transform().SetPosition(counter.transform().position() + Config::CommodityCounterCameraOffset);
+  auto setCanMove = [](bool canMove) {
+    if (Player* player = Player::Instance()) player->SetIsCanMove(canMove);
+  };
+  After(dialogShowTime, [this, camera, shown, setCanMove] {
+    setCanMove(false);
+    if (camera) camera->SetActive(true);
+    After(1.f, [this, camera, shown, setCanMove] {
+      if (!shown) {
+        setCanMove(true);
+        return;
+      }
+      shown->transform().SetLocalScale({0.f, 1.f, 0.f});
+      shown->SetActive(true);
+      platform::Ref<UiManager> self(this);
+      Tweens::Scale(shown->transform(), Vec3(1.f), 0.35f).SetEase(Ease::OutBack).OnComplete([self, camera, setCanMove] {
+        if (!self) return;
+        self->After(1.f, [self, camera, setCanMove] {
+          if (camera) camera->SetActive(false);
+          self->After(1.f, [setCanMove] { setCanMove(true); });
+        });
+      });
+    });
+  });
+}
+
+void UiManager::After(float seconds, std::function<void()> then) {
+  platform::Ref<UiManager> self(this);
+  Tweens::Scale(transform(), Vec3(1.f), seconds).SetEase(Ease::Linear).OnComplete([self, then = std::move(then)] {
+    if (self) then();
+  });
+}
+
+void UiManager::ShowSettingDialog() {
+  PrepareDialog(settingDialog.get(), settingSequence);
+  ShowDialog(settingDialog.get(), settingSequence);
+}
+
+void UiManager::HideSettingDialog() { HideDialog(settingSequence); }
+
+void UiManager::ShowServiceDeskDialog() {
+  PrepareDialog(serviceDeskDialog.get(), serviceDeskSequence);
+  ShowDialog(serviceDeskDialog.get(), serviceDeskSequence);
+}
+
+void UiManager::HideServiceDeskDialog() { HideDialog(serviceDeskSequence); }
+
+void UiManager::ShowSignInDialog() {
+  PrepareDialog(signInDialog.get(), signInSequence);
+  ShowDialog(signInDialog.get(), signInSequence);
+}
+
+void UiManager::HideSignInDialog() { HideDialog(signInSequence); }
+
+void UiManager::ShowDailyTaskDialog() {
+  PrepareDialog(dailyTaskDialog.get(), dailyTaskSequence);
+  ShowDialog(dailyTaskDialog.get(), dailyTaskSequence);
+}
+
+void UiManager::HideDailyTaskDialog() { HideDialog(dailyTaskSequence); }
+
+// --- Advertisement buttons ----------------------------------------------------------------------------------------
+
+void UiManager::RefreshAdsButton() {
+  RefreshAdsStates(signInAdsBtn.get());
+  RefreshAdsButtonsOf(dailyTaskDialog.get(), "Content/TaskContent", "Skip");
+  RefreshAdsButtonsOf(warehouseDialog.get(), "Content/ListContent", "Hire/LookAds");
+  RefreshAdsButtonsOf(serviceDeskDialog.get(), "Content/ListContent", "Hire/LookAds");
+}
+
+void UiManager::RefreshAdsButtonsOf(SceneObject* dialog, const char* list, const char* buttonPath) {
+  SceneObject* rows = dialog ? dialog->Find(list) : nullptr;
+  if (!rows) return;
+  for (const auto& row : rows->children())
+    if (SceneObject* button = row->Find(buttonPath)) RefreshAdsStates(button->GetComponent<platform::Button>());
+}
+
+void UiManager::RefreshAdsStates(platform::Button* btn) {
+  if (!btn) return;
+  const bool loaded = IsAdLoaded();
+  btn->SetInteractable(loaded);
+  if (SceneObject* loading = btn->gameObject().Find("Loading")) loading->SetActive(!loaded);
+}
+
+bool UiManager::IsAdLoaded() const { return false; }
 
 void UiManager::RefreshGoldCoinNum(int goldCoinNum) {
   if (goldCoinText) goldCoinText->text = GoldNum(std::to_string(goldCoinNum)).GoldCountText();

@@ -1,13 +1,28 @@
 #pragma once
-// The user interface of the game scene: the gold balance badge and the coins that fly to it, the adaptation of
-// the interface scale to the screen (the dialogs join it later).
+// The user interface of the game scene: the five modal dialogs with their shared opening and closing animation,
+// the first-game guide, the adaptation of the interface scale to the screen, the advertisement buttons, and the
+// gold balance badge with the coins that fly to it.
+//
+// Content layout of a dialog (each authored in its own template, instantiated by the heads-up display):
+//   <Dialog>            an Image over the whole screen, the backdrop: it takes the pointer, so nothing under an
+//                       open dialog (the joystick) is touched; at rest its colour is (0, 0, 0, 0)
+//     Content           the panel; at rest scaled to (0, 0, 0); its buttons are bound in the scene content
+// Each dialog is closed (inactive, at rest) → opening (the sequence plays forward for dialogShowTime) → open →
+// closing (played backward) → closed (deactivated when the sequence is back at its start). The same paused
+// sequence is played both ways, so a dialog closed while it opens reverses from where it is.
+#include <functional>
+#include <vector>
+
+#include "core/Config.h"
 #include "core/Singleton.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
+#include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
 
 namespace platform {
+class Button;
 class SceneObject;
 class Text;
 }  // namespace platform
@@ -23,18 +38,87 @@ class UiManager : public Singleton<UiManager> {
   platform::Ref<platform::SceneObject> moneyTarget;
   /// The badge behind the balance, pulsed when a coin arrives.
   platform::Ref<platform::SceneObject> moneyBg;
+  /// The first-game guide, shown at start until it has once run to its end.
+  platform::Ref<platform::SceneObject> guide;
+  platform::Ref<platform::SceneObject> warehouseDialog;
+  platform::Ref<platform::SceneObject> settingDialog;
+  platform::Ref<platform::SceneObject> serviceDeskDialog;
+  platform::Ref<platform::SceneObject> signInDialog;
+  platform::Ref<platform::SceneObject> dailyTaskDialog;
+  /// Seconds of the opening (and closing) animation.
+  float dialogShowTime = 0.3f;
+  /// Opacity of a dialog's backdrop when open.
+  float dialogFadeValue = 0.3f;
 
   // State.
   /// The latest badge pulse; empty before the first and once a pulse has finished.
   platform::TweenHandle moneyBgTweener;
+  /// One sequence per dialog, made on its first opening and kept for the scene's life; empty before.
+  platform::SequenceHandle warehouseDialogSequence;
+  platform::SequenceHandle settingSequence;
+  platform::SequenceHandle serviceDeskSequence;
+  platform::SequenceHandle signInSequence;
+  platform::SequenceHandle dailyTaskSequence;
+  /// The sign-in dialog's "Content/Double" button (the doubled claim for watching an advertisement).
+  platform::Ref<platform::Button> signInAdsBtn;
 
-  /// Registers the singleton, adapts the canvas scaler and shows the balance if the game manager has it already.
+  platform::SceneObject* WarehouseDialog() const { return warehouseDialog.get(); }
+  platform::SceneObject* ServiceDeskDialog() const { return serviceDeskDialog.get(); }
+  platform::SceneObject* SignInDialog() const { return signInDialog.get(); }
+  platform::SceneObject* DailyTaskDialog() const { return dailyTaskDialog.get(); }
+  float DialogShowTime() const { return dialogShowTime; }
+
+  /// Registers the singleton, finds signInAdsBtn, adapts the canvas scaler and shows the balance if the game
+  /// manager has it already.
   void Awake() override;
+  /// Shows the guide while "FirstGame" (default true) holds, then refreshes the advertisement buttons.
+  void Start() override;
 
-  /// Reference resolution 1080 × screen height on the canvas scaler of uiContent's parent; match 0 up to 1920
-  /// pixels high, then (height − 1920) / 1080.
+  /// Reference resolution 1080 × screen height on the canvas scaler of uiContent's parent. Portrait screens match
+  /// the width up to 1920 pixels high, then (height − 1920) / 1080; a screen wider than it is tall matches the
+  /// height (1), so that the display keeps its size relative to the height instead of growing with the width.
   void Adaptive();
+  /// Activates the guide and scales it to (1, 1, 1) over 5 s; at the end it is hidden and "FirstGame" is saved
+  /// false. Leaving before the end shows it again at the next start.
+  void ShowGuide();
 
+  // --- Dialogs --------------------------------------------------------------------------------------------------
+  /// Puts `dialog` at rest and builds its sequence into `sequence`: the backdrop fades to dialogFadeValue
+  /// (linear) while "Content" scales to (1, 1, 1) (out-back), both over dialogShowTime; paused, kept after
+  /// completion; when played back to its start the dialog is deactivated and `callback` (if any) is called.
+  void InitDialogAnimation(platform::SceneObject& dialog, platform::SequenceHandle& sequence,
+                           std::function<void()> callback = {});
+  /// Backdrop colour (0, 0, 0, 0) and "Content" scale (0, 0, 0).
+  void InitDialogNormalValue(platform::SceneObject& dialog);
+  /// Activates `panel` (the dialog's scene object) and plays `sequence` forward (nothing more when already open).
+  void ShowDialog(platform::SceneObject* panel, const platform::SequenceHandle& sequence);
+  /// Plays `sequence` backward; a dialog never opened (no sequence) is left as it is.
+  void HideDialog(const platform::SequenceHandle& sequence);
+
+  /// Opens the warehouse dialog for a console's kinds `data` in its shop.
+  void ShowWarehouseDialog(const std::vector<CommodityType>& data, platform::SceneObject* shop);
+  void HideWarehouseDialog();
+  /// Closes the warehouse dialog and, unless `type` is NONE, presents the shop's newly unlocked product counter:
+  /// the showcase camera over it from 0.3 s to 2.65 s, the counter popping in at 1.3 s, the player held still
+  /// from 0.3 s to 3.65 s (times from the call). Throws platform::ContentError "找不到对应商品柜台" when the shop's
+  /// "Commoditys" have no counter of `type`.
+  void HideWarehouseDialog(platform::SceneObject* shop, CommodityType type);
+  void ShowSettingDialog();
+  void HideSettingDialog();
+  void ShowServiceDeskDialog();
+  void HideServiceDeskDialog();
+  void ShowSignInDialog();
+  void HideSignInDialog();
+  void ShowDailyTaskDialog();
+  void HideDailyTaskDialog();
+
+  /// Updates every advertisement button: the sign-in "Double", each daily task's "Skip", and each row's
+  /// "Hire/LookAds" in the warehouse and service desk dialogs.
+  void RefreshAdsButton();
+  /// The button is interactable exactly while an advertisement is ready; its child "Loading" shows otherwise.
+  void RefreshAdsStates(platform::Button* btn);
+
+  // --- Money display --------------------------------------------------------------------------------------------
   /// Shows `goldCoinNum` in its short form (1.23K) on the badge.
   void RefreshGoldCoinNum(int goldCoinNum);
   /// One coin flies from the player's place on screen to the badge in 0.65 s; `price` is added to the balance
@@ -50,8 +134,20 @@ class UiManager : public Singleton<UiManager> {
 
   /// Half-width of the square, in canvas units, over which burst coins spring out.
   static constexpr float BurstSpread = 200.f;
+  /// Seconds the first-game guide takes to scale in.
+  static constexpr float GuideSeconds = 5.f;
 
  private:
+  /// Step 1 of every opening: the sequence is made on the dialog's first opening.
+  void PrepareDialog(platform::SceneObject* dialog, platform::SequenceHandle& sequence);
+  /// Refreshes the ad button found at `buttonPath` under every child of `list` (a path under `dialog`).
+  void RefreshAdsButtonsOf(platform::SceneObject* dialog, const char* list, const char* buttonPath);
+  /// Whether a rewarded advertisement is ready to show. There is no advertising yet: always false.
+  bool IsAdLoaded() const;
+  /// Calls `then` after `seconds` of game time, timed by a scale tween of this object to its own unit scale.
+  void After(float seconds, std::function<void()> then);
+  void PresentCounter(platform::SceneObject& counter);
+
   /// A coin from the pool under uiContent, laid out there; nullptr when the scene lacks what coins need.
   platform::SceneObject* SpawnCoin();
   void LaunchBurstCoin(platform::Vec3 createPos, int amount);

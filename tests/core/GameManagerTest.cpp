@@ -80,8 +80,13 @@ TEST(GameManager, AdTimerRunsOnGameTimeOnly) {
 }
 
 TEST(LoadingManager, MatchFollowsTheScreenHeight) {
-  const std::pair<int, float> cases[] = {{960, 0.f}, {1920, 0.f}, {2400, 480.f / 1080.f}, {3000, 1.f}, {4080, 2.f}};
-  for (auto [height, match] : cases) EXPECT_FLOAT_EQ(AdaptiveMatch(height), match) << height;
+  struct Case {
+    int width, height;
+    float match;
+  } cases[] = {{540, 960, 0.f},  {1080, 1920, 0.f}, {1080, 2400, 480.f / 1080.f}, {1080, 3000, 1.f},
+               {1080, 4080, 2.f}, {1280, 720, 1.f}, {2560, 1440, 1.f},             {960, 960, 0.f}};
+  for (auto [width, height, match] : cases)
+    EXPECT_FLOAT_EQ(AdaptiveMatch(width, height), match) << width << "x" << height;
 }
 
 TEST(LoadingManager, LoadsTheGameSceneAndTheBarJumpsFromNinetyToFull) {

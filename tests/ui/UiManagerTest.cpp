@@ -209,9 +209,13 @@ TEST(UiManagerStart, ShowsTheLoadedBalanceWhicheverManagerWakesFirst) {
 }
 
 TEST(UiManagerStart, AdaptiveFitsTheCanvasScalerToTheScreenHeight) {
-  const std::pair<int, float> cases[] = {{960, 0.f}, {1920, 0.f}, {2400, 480.f / 1080.f}};
-  for (auto [height, match] : cases) {
+  struct Case {
+    int width, height;
+    float match;
+  } cases[] = {{540, 960, 0.f}, {1080, 1920, 0.f}, {1080, 2400, 480.f / 1080.f}, {1280, 720, 1.f}};
+  for (auto [width, height, match] : cases) {
     platform::EngineOptions options;
+    options.screenWidth = width;
     options.screenHeight = height;
     platform::Engine engine(options);
     platform::Scene& scene = engine.scenes.CreateScene("Test");

@@ -1,0 +1,249 @@
+// The dialog side of UiManager: the shared opening and closing animation on a dialog built in code, and the five
+// dialogs of the game's own content with the heads-up buttons that open them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bot/TapButton.h"
+#include "core/GameTypes.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "player/Player.h"
+#include "ui/UiManager.h"
+
+using platform::SceneObject;
+using platform::Vec3;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+/// One dialog as the content lays it out: a backdrop Image at the root, its panel "Content"; inactive, as the
+/// content leaves it before its first opening.
+class DialogAnimation : public ::testing::Test {
+ protected:
+  DialogAnimation() {
+    auto dialogObject = std::make_unique<SceneObject>("SettingDialog");
+    backdrop = &dialogObject->AddComponent<platform::Image>();
+    backdrop->color = {0.2f, 0.4f, 0.6f, 1.f};  // what the content drew; the first opening puts it at rest
+    content = &dialogObject->CreateChild("Content");
+    dialogObject->SetActive(false);
+    dialog = &scene.AddRoot(std::move(dialogObject));
+    auto managerObject = std::make_unique<SceneObject>("UiManager");
+    ui = &managerObject->AddComponent<UiManager>();
+    ui->settingDialog.Reset(dialog);
+    scene.AddRoot(std::move(managerObject));
+    engine.Frame(kFrame);
+  }
+
+  void Run(float seconds) {
+    for (int i = 0; i < int(seconds * 60.f + 0.5f); ++i) engine.Frame(kFrame);
+  }
+  float PanelScale() const { return content->transform().localScale().x; }
+
+  platform::Engine engine;
+  platform::Scene& scene = engine.scenes.CreateScene("Test");
+  SceneObject* dialog = nullptr;
+  SceneObject* content = nullptr;
+  platform::Image* backdrop = nullptr;
+  UiManager* ui = nullptr;
+};
+
+}  // namespace
+
+TEST_F(DialogAnimation, OpensInTheShowTimeAndClosesBackwardToRest) {
+  ui->ShowSettingDialog();
+  EXPECT_TRUE(dialog->activeSelf());
+  EXPECT_EQ(backdrop->color, platform::Color(0.f, 0.f, 0.f, 0.f)) << "the first opening starts at rest";
+  Run(0.1f);
+  EXPECT_GT(PanelScale(), 0.f);
+  EXPECT_LT(PanelScale(), 1.f);
+  Run(0.25f);
+  EXPECT_FLOAT_EQ(PanelScale(), 1.f);
+  EXPECT_FLOAT_EQ(backdrop->color.w, ui->dialogFadeValue);
+  EXPECT_EQ(backdrop->color.x, 0.f) << "the backdrop is black";
+
+  ui->HideSettingDialog();
+  Run(0.2f);
+  EXPECT_TRUE(dialog->activeSelf()) << "still closing";
+  Run(0.15f);
+  EXPECT_FALSE(dialog->activeSelf());
+  EXPECT_FLOAT_EQ(PanelScale(), 0.f);
+  EXPECT_FLOAT_EQ(backdrop->color.w, 0.f);
+
+  ui->ShowSettingDialog();
+  Run(0.35f);
+  EXPECT_TRUE(dialog->activeSelf()) << "the kept sequence opens it again";
+  EXPECT_FLOAT_EQ(PanelScale(), 1.f);
+}
+
+TEST_F(DialogAnimation, ClosingBeforeTheFirstOpeningChangesNothing) {
+  content->transform().SetLocalScale(Vec3(0.7f));
+  ui->HideSettingDialog();
+  Run(0.5f);
+  EXPECT_FALSE(ui->settingSequence) << "no sequence is made by a close";
+  EXPECT_FALSE(dialog->activeSelf());
+  EXPECT_FLOAT_EQ(PanelScale(), 0.7f);
+  EXPECT_EQ(backdrop->color, platform::Color(0.2f, 0.4f, 0.6f, 1.f));
+}
+
+TEST_F(DialogAnimation, ClosingWhileOpeningReversesFromWhereItIs) {
+  ui->ShowSettingDialog();
+  Run(0.1f);
+  const float reached = PanelScale();
+  ui->HideSettingDialog();
+  engine.Frame(kFrame);
+  EXPECT_LT(PanelScale(), reached) << "it turns back at once";
+  EXPECT_TRUE(dialog->activeSelf());
+  Run(0.1f);
+  EXPECT_FALSE(dialog->activeSelf()) << "back at rest after the 0.1 s it had run, not a full 0.3 s";
+}
+
+TEST_F(DialogAnimation, OpeningAnOpenDialogLeavesItsAnimationAlone) {
+  ui->ShowSettingDialog();
+  Run(0.4f);
+  ui->ShowSettingDialog();
+  engine.Frame(kFrame);
+  EXPECT_FLOAT_EQ(PanelScale(), 1.f);
+  EXPECT_TRUE(ui->settingSequence.IsComplete());
+}
+
+namespace {
+
+/// The game scene of the real content, its interface laid out.
+class GameDialogs : public ::testing::Test {
+ protected:
+  GameDialogs() {
+    RegisterGameTypes();
+    engine.scenes.LoadScene("Game");
+    engine.Frame(kFrame);
+    ui = UiManager::Instance();
+  }
+
+  SceneObject* Find(const std::string& path) const { return engine.activeScene()->Find(path); }
+  platform::Button* ButtonAt(const std::string& path) const {
+    SceneObject* o = Find(path);
+    return o ? o->GetComponent<platform::Button>() : nullptr;
+  }
+  /// Taps the button at `path` as a finger would and lets the dialogs animate.
+  bool Tap(const std::string& path) {
+    platform::Button* button = ButtonAt(path);
+    if (!button || !TapButton(engine, *button)) return false;
+    for (int i = 0; i < 30; ++i) engine.Frame(kFrame);
+    return true;
+  }
+
+  mutable platform::Engine engine;
+  UiManager* ui = nullptr;
+};
+
+struct DialogCase {
+  const char* dialog;
+  const char* openButton;  // on the heads-up display; empty when another part of the game opens it
+  std::vector<const char*> rowPaths;  // under every row of the list
+  const char* list;
+};
+
+const DialogCase kDialogs[] = {
+    {"WarehouseDialog", "", {"IconBg/Icon", "Title", "Money", "Hired", "Hire", "Hire/Upgrade", "Hire/Upgrade/Text",
+                             "Hire/LookAds", "Hire/LookAds/Loading"}, "Content/ListContent"},
+    {"ServiceDeskDialog", "", {"Title", "IconBg/Icon", "Hired", "Hire", "Hire/Upgrade", "Hire/Upgrade/Text",
+                               "Hire/LookAds", "Hire/LookAds/Text", "Hire/LookAds/Loading"}, "Content/ListContent"},
+    {"DailyTaskDialog", "/Canvas/UiContent/DailyTaskButton",
+     {"Title", "Progress", "Reward/Text", "Undone", "Skip", "Skip/Loading", "Receive", "Receive/Text"},
+     "Content/TaskContent"},
+    {"SignInDialog", "/Canvas/UiContent/SignInButton", {"Mask", "Title", "Num"}, "Content/Content"},
+    {"SettingDialog", "/Canvas/UiContent/SettingButton", {}, "Content"},
+};
+
+}  // namespace
+
+TEST_F(GameDialogs, EveryDialogRestsClosedWithTheLayoutItsOwnerLooksUp) {
+  const std::pair<const char*, SceneObject*> fields[] = {
+      {"WarehouseDialog", ui->WarehouseDialog()}, {"ServiceDeskDialog", ui->ServiceDeskDialog()},
+      {"DailyTaskDialog", ui->DailyTaskDialog()}, {"SignInDialog", ui->SignInDialog()},
+      {"SettingDialog", ui->settingDialog.get()}};
+  for (const DialogCase& c : kDialogs) {
+    SCOPED_TRACE(c.dialog);
+    SceneObject* dialog = Find(std::string("/Canvas/") + c.dialog);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->activeSelf());
+    auto* backdrop = dialog->GetComponent<platform::Image>();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_TRUE(backdrop->raycastTarget);
+    EXPECT_NE(ButtonAt(std::string("/Canvas/") + c.dialog + "/Content/Close"), nullptr);
+    SceneObject* list = dialog->Find(c.list);
+    ASSERT_NE(list, nullptr);
+    if (!c.rowPaths.empty()) {
+      EXPECT_FALSE(list->children().empty());
+    }
+    for (const auto& row : list->children())
+      for (const char* path : c.rowPaths) EXPECT_NE(row->Find(path), nullptr) << row->name() << "/" << path;
+  }
+  for (auto [name, field] : fields) EXPECT_EQ(field, Find(std::string("/Canvas/") + name)) << name;
+  EXPECT_EQ(Find("/Canvas/SignInDialog/Content/Content")->children().size(), 7u);
+  EXPECT_EQ(ui->signInAdsBtn.get(), ButtonAt("/Canvas/SignInDialog/Content/Double"));
+  EXPECT_NE(ButtonAt("/Canvas/SignInDialog/Content/Receive"), nullptr);
+  for (const char* remind : {"/Canvas/UiContent/DailyTaskButton/Remind", "/Canvas/UiContent/SignInButton/Remind"})
+    EXPECT_FALSE(Find(remind)->activeSelf()) << remind;
+}
+
+TEST_F(GameDialogs, WithNoAdvertisementEveryAdButtonIsDisabledAndLoading) {
+  std::vector<platform::Button*> adButtons{ui->signInAdsBtn.get()};
+  for (const auto& row : Find("/Canvas/DailyTaskDialog/Content/TaskContent")->children())
+    adButtons.push_back(row->Find("Skip")->GetComponent<platform::Button>());
+  for (const char* dialog : {"/Canvas/WarehouseDialog", "/Canvas/ServiceDeskDialog"})
+    for (const auto& row : Find(std::string(dialog) + "/Content/ListContent")->children())
+      adButtons.push_back(row->Find("Hire/LookAds")->GetComponent<platform::Button>());
+  ASSERT_EQ(adButtons.size(), 1u + 4u + 5u + 3u);
+  for (platform::Button* button : adButtons) {
+    ASSERT_NE(button, nullptr);
+    SCOPED_TRACE(button->gameObject().Path());
+    EXPECT_FALSE(button->interactable());
+    EXPECT_TRUE(button->gameObject().Find("Loading")->activeSelf());
+  }
+}
+
+TEST_F(GameDialogs, HeadsUpButtonsOpenTheirDialogsAndCloseButtonsCloseThem) {
+  for (const DialogCase& c : kDialogs) {
+    if (!*c.openButton) continue;
+    SCOPED_TRACE(c.dialog);
+    SceneObject* dialog = Find(std::string("/Canvas/") + c.dialog);
+    ASSERT_TRUE(Tap(c.openButton));
+    EXPECT_TRUE(dialog->activeSelf());
+    EXPECT_FALSE(CanTapButton(engine, *ButtonAt(c.openButton))) << "the backdrop covers the heads-up display";
+    ASSERT_TRUE(Tap(std::string("/Canvas/") + c.dialog + "/Content/Close"));
+    EXPECT_FALSE(dialog->activeSelf());
+  }
+}
+
+TEST_F(GameDialogs, TheBackdropKeepsTheJoystickStillUnderAnOpenDialog) {
+  ui->ShowSettingDialog();
+  for (int i = 0; i < 30; ++i) engine.Frame(kFrame);
+  // A press and drag at the bottom of the screen, outside the panel, where the joystick would come up.
+  const platform::Vec2 at{float(engine.screen.width) * 0.5f, 60.f};
+  const Vec3 before = Player::Instance()->transform().position();
+  engine.input.QueuePointer({platform::PointerEvent::Kind::Down, at, 1});
+  engine.Frame(kFrame);
+  engine.input.QueuePointer({platform::PointerEvent::Kind::Drag, at + platform::Vec2(80.f, 0.f), 1});
+  for (int i = 0; i < 20; ++i) engine.Frame(kFrame);
+  EXPECT_FALSE(Find("/Canvas/Joystick/Gesture")->activeSelf());
+  EXPECT_EQ(Player::Instance()->transform().position(), before);
+  engine.input.QueuePointer({platform::PointerEvent::Kind::Up, at + platform::Vec2(80.f, 0.f), 1});
+  engine.Frame(kFrame);
+  EXPECT_TRUE(Find("/Canvas/SettingDialog")->activeSelf()) << "a press on the backdrop does not close the dialog";
+}
+
+TEST_F(GameDialogs, TapButtonRefusesButtonsAFingerCouldNotPress) {
+  platform::Button* settings = ButtonAt("/Canvas/UiContent/SettingButton");
+  EXPECT_TRUE(CanTapButton(engine, *settings));
+  EXPECT_FALSE(TapButton(engine, *ButtonAt("/Canvas/SettingDialog/Content/Close"))) << "inside a closed dialog";
+  EXPECT_FALSE(TapButton(engine, *ui->signInAdsBtn)) << "not interactable, even with its dialog open";
+  settings->SetInteractable(false);
+  EXPECT_FALSE(TapButton(engine, *settings));
+  EXPECT_TRUE(engine.input.TakePointerEvents().empty());
+}
