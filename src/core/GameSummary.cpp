@@ -8,6 +8,7 @@
 #include "customers/CustomerSummary.h"
 #include "platform/Engine.h"
 #include "player/Player.h"
+#include "settings/AudioManager.h"
 #include "store/BuildingSummary.h"
 
 nlohmann::json GameSummary(platform::Engine& engine) {
@@ -22,6 +23,7 @@ nlohmann::json GameSummary(platform::Engine& engine) {
   j["customers"] = CustomersSummary(engine);
   j["money"] = MoneySummary(engine);
   j["pools"] = PoolsSummary(engine);
+  j["audio"] = AudioSummary();
   if (const Player* player = Player::Instance()) {
     const platform::Vec3 p = player->transform().position();
     auto rounded = [](float v) { return std::round(double(v) * 1000.0) / 1000.0; };

@@ -3,6 +3,7 @@
 #include "core/CoreTypes.h"
 #include "customers/CustomerTypes.h"
 #include "player/PlayerTypes.h"
+#include "settings/SettingsTypes.h"
 #include "staff/StaffTypes.h"
 #include "store/StoreTypes.h"
 #include "ui/InterfaceTypes.h"
@@ -19,4 +20,5 @@ void RegisterGameTypes() {
   RegisterWarehouseTypes();
   RegisterCustomerTypes();
   RegisterStaffTypes();
+  RegisterSettingsTypes();
 }

@@ -63,6 +63,9 @@ inline constexpr std::array kSprites = {
     SpriteInfo{"icon_music", "a white musical note"},
     SpriteInfo{"icon_sound", "a white loudspeaker with sound waves"},
     SpriteInfo{"icon_vibration", "a white phone outline between vibration marks"},
+    SpriteInfo{"icon_music_off", "the musical note struck through by a white bar with a dark rim"},
+    SpriteInfo{"icon_sound_off", "the loudspeaker struck through by a white bar with a dark rim"},
+    SpriteInfo{"icon_vibration_off", "the vibrating phone struck through by a white bar with a dark rim"},
 };
 
 /// The sprite of that name, or nullptr.

@@ -20,6 +20,7 @@
 #include "player/Commodity.h"
 #include "player/GestureController.h"
 #include "player/Price.h"
+#include "settings/AudioManager.h"
 #include "staff/ObserverManager.h"
 #include "ui/UiManager.h"
 
@@ -147,7 +148,9 @@ void Player::DeliverGoods(CommodityType type, Customer& customer) {
   if (found == commodityList.rend()) return;
   SceneObject& product = **found;
   customer.SetCustomerStates(CustomerStates::CheckTheGoods);
-  ThrowGoods(product, customer, ThrowHeight, ThrowSeconds);  // the give sound (volume 0.55) plays as it lands
+  ThrowGoods(product, customer, ThrowHeight, ThrowSeconds, [] {
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayGiveAudio(0.55f);
+  });
   commodityList.erase(std::next(found).base());
   if (ObserverManager* hub = ObserverManager::Instance())
     hub->NotifyWaiterCustomerShipmentForPlayer(customer.gameObject());
@@ -177,7 +180,7 @@ void Player::FlyMoneyIn(SceneObject& money) {
   platform::Tweens::LocalMove(money.transform(), target, 0.15f)
       .SetEase(Ease::Flash)
       .OnComplete([pile, self, price] {
-        // The money sound (volume 0.4) plays here.
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlayGetMoneyAudio(0.4f);
         ObjectPool::Instance().Unspawn(pile.get());
         // The money-collecting daily task counts `price` here.
         if (UiManager* ui = UiManager::Instance()) ui->CreateFlyMoney(price);

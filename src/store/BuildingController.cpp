@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "settings/AudioManager.h"
 #include "store/DataManager.h"
 
 using platform::ContentError;
@@ -174,7 +175,7 @@ platform::Routine BuildingController::Change(int oldMoney, int addNum, int chang
       Gold().AddGoldCoinNum(payment);
       if (text) text->text = GoldText(oldMoney);
       requiredCost = oldMoney;
-      // The use-money sound (volume 0.3) plays here once the audio manager is in.
+      if (AudioManager* audio = AudioManager::Instance()) audio->PlayUseMoneyAudio(0.3f);
       co_await platform::WaitForSeconds(time);
     }
   }

@@ -13,6 +13,7 @@
 #include "platform/ui/UiTweens.h"
 #include "player/Commodity.h"
 #include "player/Player.h"
+#include "settings/AudioManager.h"
 
 using platform::ContentError;
 using platform::Ease;
@@ -91,7 +92,7 @@ void CommodityCounter::CreateCommodity() {
   SceneObject& product = SpawnProduct(*player->Content());
   const float h = player->GetCommodityHeight(product);
   const auto path = BaseUtils::CreateBallPath(product.transform().localPosition(), {0.f, h, 0.f}, 4.f);
-  // The pick-up sound (volume 0.45) plays here.
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayPickUpAudio(0.45f);
   ThrowProduct(product, path, 0.35f);
 }
 

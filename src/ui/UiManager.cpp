@@ -9,6 +9,7 @@
 #include "core/ObjectPool.h"
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
+#include "platform/Require.h"
 #include "platform/SceneObject.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
 #include "player/Player.h"
+#include "settings/AudioManager.h"
 #include "store/CommodityCounter.h"
 
 using platform::Ease;
@@ -61,14 +63,13 @@ void UiManager::ShowGuide() {
 // --- Dialogs ------------------------------------------------------------------------------------------------------
 
 void UiManager::InitDialogAnimation(SceneObject& dialog, SequenceHandle& sequence, std::function<void()> callback) {
+  auto& backdrop = platform::RequireComponent<platform::Image>(dialog);
+  SceneObject& content = platform::RequireChild(dialog, "Content");
   InitDialogNormalValue(dialog);
-  auto* backdrop = dialog.GetComponent<platform::Image>();
-  SceneObject* content = dialog.Find("Content");
-  if (!backdrop || !content) throw platform::ContentError(dialog.Path() + ": a dialog needs a backdrop Image and a \"Content\"");
   platform::Ref<SceneObject> closing(&dialog);
   platform::Sequence& built = Tweens::CreateSequence();
-  built.Insert(0.f, Tweens::Fade(*backdrop, dialogFadeValue, dialogShowTime).SetEase(Ease::Linear))
-      .Insert(0.f, Tweens::Scale(content->transform(), Vec3(1.f), dialogShowTime).SetEase(Ease::OutBack))
+  built.Insert(0.f, Tweens::Fade(backdrop, dialogFadeValue, dialogShowTime).SetEase(Ease::Linear))
+      .Insert(0.f, Tweens::Scale(content.transform(), Vec3(1.f), dialogShowTime).SetEase(Ease::OutBack))
       .SetAutoKill(false)
       .OnRewind([closing, callback = std::move(callback)] {
         if (closing) closing->SetActive(false);
@@ -86,9 +87,17 @@ void UiManager::InitDialogNormalValue(SceneObject& dialog) {
 void UiManager::ShowDialog(SceneObject* panel, const SequenceHandle& sequence) {
   if (panel) panel->SetActive(true);
   sequence.PlayForward();
+  PlayClick();
 }
 
-void UiManager::HideDialog(const SequenceHandle& sequence) { sequence.PlayBackwards(); }
+void UiManager::HideDialog(const SequenceHandle& sequence) {
+  sequence.PlayBackwards();
+  PlayClick();
+}
+
+void UiManager::PlayClick() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayClickAudio();
+}
 
 void UiManager::PrepareDialog(SceneObject* dialog, SequenceHandle& sequence) {
   if (!sequence && dialog) InitDialogAnimation(*dialog, sequence);
@@ -132,6 +141,7 @@ void UiManager::PresentCounter(SceneObject& counter) {
       }
       shown->transform().SetLocalScale({0.f, 1.f, 0.f});
       shown->SetActive(true);
+      if (AudioManager* audio = AudioManager::Instance()) audio->PlayUnlockAudio();
       platform::Ref<UiManager> self(this);
       Tweens::Scale(shown->transform(), Vec3(1.f), 0.35f).SetEase(Ease::OutBack).OnComplete([self, camera, setCanMove] {
         if (!self) return;
@@ -272,7 +282,7 @@ void UiManager::LaunchBurstCoin(Vec3 createPos, int amount) {
       .Insert(0.5f, Tweens::Move(t, moneyTarget->transform().position(), 0.35f).SetEase(Ease::Linear))
       .OnComplete([self, flying, amount] {
         if (!self) return;
-        // The money sound (volume 0.4) plays here.
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlayGetMoneyAudio(0.4f);
         self->CoinArrived(flying.get(), amount);
       });
 }

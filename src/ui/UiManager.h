@@ -86,13 +86,15 @@ class UiManager : public Singleton<UiManager> {
   /// Puts `dialog` at rest and builds its sequence into `sequence`: the backdrop fades to dialogFadeValue
   /// (linear) while "Content" scales to (1, 1, 1) (out-back), both over dialogShowTime; paused, kept after
   /// completion; when played back to its start the dialog is deactivated and `callback` (if any) is called.
+  /// Throws platform::ContentError when the dialog has no backdrop Image or no "Content".
   void InitDialogAnimation(platform::SceneObject& dialog, platform::SequenceHandle& sequence,
                            std::function<void()> callback = {});
   /// Backdrop colour (0, 0, 0, 0) and "Content" scale (0, 0, 0).
   void InitDialogNormalValue(platform::SceneObject& dialog);
-  /// Activates `panel` (the dialog's scene object) and plays `sequence` forward (nothing more when already open).
+  /// Activates `panel` (the dialog's scene object), plays `sequence` forward (nothing more when already open) and
+  /// clicks.
   void ShowDialog(platform::SceneObject* panel, const platform::SequenceHandle& sequence);
-  /// Plays `sequence` backward; a dialog never opened (no sequence) is left as it is.
+  /// Plays `sequence` backward and clicks; a dialog never opened (no sequence) is left as it is.
   void HideDialog(const platform::SequenceHandle& sequence);
 
   /// Opens the warehouse dialog for a console's kinds `data` in its shop.
@@ -138,6 +140,7 @@ class UiManager : public Singleton<UiManager> {
   static constexpr float GuideSeconds = 5.f;
 
  private:
+  static void PlayClick();
   /// Step 1 of every opening: the sequence is made on the dialog's first opening.
   void PrepareDialog(platform::SceneObject* dialog, platform::SequenceHandle& sequence);
   /// Refreshes the ad button found at `buttonPath` under every child of `list` (a path under `dialog`).

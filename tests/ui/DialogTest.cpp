@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "player/Player.h"
+#include "settings/AudioManager.h"
 #include "ui/UiManager.h"
 
 using platform::SceneObject;
@@ -246,4 +247,19 @@ TEST_F(GameDialogs, TapButtonRefusesButtonsAFingerCouldNotPress) {
   settings->SetInteractable(false);
   EXPECT_FALSE(TapButton(engine, *settings));
   EXPECT_TRUE(engine.input.TakePointerEvents().empty());
+}
+
+TEST_F(GameDialogs, OpeningAndClosingClickAndANeverOpenedDialogOnlyClicks) {
+  auto clicks = [] {
+    const auto& counts = AudioManager::Instance()->playCounts();
+    return counts.count("Click") ? counts.at("Click") : 0;
+  };
+  ui->HideServiceDeskDialog();
+  EXPECT_EQ(clicks(), 1);
+  EXPECT_FALSE(ui->serviceDeskSequence);
+  EXPECT_FALSE(ui->ServiceDeskDialog()->activeSelf());
+  ui->ShowServiceDeskDialog();
+  ui->ShowServiceDeskDialog();
+  ui->HideServiceDeskDialog();
+  EXPECT_EQ(clicks(), 4);
 }

@@ -198,7 +198,7 @@ std::vector<std::int16_t> RenderMusic(int sampleCount) {
 std::vector<std::int16_t> RenderGetMoney(int sampleCount) {  // the classic two-note coin
   Mix mix(sampleCount, false);
   mix.Note(0.0, 0.08, MidiToHz(83), 0.5, Envelope{0.002, 1.0, 0.01}, kHollow);
-  mix.Note(0.07, 0.33, MidiToHz(88), 0.5, Envelope{0.002, 0.12, 0.05}, kHollow);
+  mix.Note(0.07, 0.43, MidiToHz(88), 0.5, Envelope{0.002, 0.12, 0.05}, kHollow);
   return mix.ToPcm(0.8);
 }
 
@@ -240,7 +240,8 @@ std::vector<std::int16_t> RenderUnlock(int sampleCount) {  // a rising arpeggio 
 
 constexpr ClipRecipe kRecipes[] = {
     {"BackgroundMusic", kMusicSeconds, &RenderMusic},
-    {"GetMoney", 0.40, &RenderGetMoney},
+    // Longer than a ten-coin burst's arrivals (0.45 s at 60 frames a second), so one burst rings on ten sources.
+    {"GetMoney", 0.50, &RenderGetMoney},
     {"UseMoney", 0.09, &RenderUseMoney},
     {"Give", 0.30, &RenderGive},
     {"PickUp", 0.16, &RenderPickUp},

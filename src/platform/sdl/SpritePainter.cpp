@@ -420,6 +420,27 @@ void PaintVibration(SpriteCanvas& c) {
   }
 }
 
+// An "off" icon: the picture struck through from top left to bottom right, the bar rimmed so it shows on white.
+void StrikeThrough(SpriteCanvas& c) {
+  c.Fill([](Vec2 p) { return Segment(p, {20.f, 20.f}, {108.f, 108.f}, 11.f); }, kOutline);
+  c.Fill([](Vec2 p) { return Segment(p, {20.f, 20.f}, {108.f, 108.f}, 6.5f); }, kWhite);
+}
+
+void PaintMusicOff(SpriteCanvas& c) {
+  PaintMusic(c);
+  StrikeThrough(c);
+}
+
+void PaintSoundOff(SpriteCanvas& c) {
+  PaintSound(c);
+  StrikeThrough(c);
+}
+
+void PaintVibrationOff(SpriteCanvas& c) {
+  PaintVibration(c);
+  StrikeThrough(c);
+}
+
 using Painter = void (*)(SpriteCanvas&);
 
 struct NamedPainter {
@@ -439,6 +460,7 @@ constexpr NamedPainter kPainters[] = {
     {"icon_waiter_female", PaintWaiterFemale}, {"icon_task", PaintTask}, {"icon_calendar", PaintCalendar},
     {"icon_settings", PaintSettings}, {"icon_warehouse", PaintWarehouse}, {"icon_ad", PaintAd},
     {"icon_music", PaintMusic}, {"icon_sound", PaintSound}, {"icon_vibration", PaintVibration},
+    {"icon_music_off", PaintMusicOff}, {"icon_sound_off", PaintSoundOff}, {"icon_vibration_off", PaintVibrationOff},
 };
 
 }  // namespace
