@@ -3,6 +3,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEvent.h"
+#include "ui/GuideHand.h"
 #include "ui/UiManager.h"
 
 void RegisterInterfaceTypes() {
@@ -20,6 +21,9 @@ void RegisterInterfaceTypes() {
       .Field("dailyTaskDialog", &UiManager::dailyTaskDialog)
       .Field("dialogShowTime", &UiManager::dialogShowTime)
       .Field("dialogFadeValue", &UiManager::dialogFadeValue);
+  registry.Register<GuideHand>("GuideHand")
+      .Field("radius", &GuideHand::radius)
+      .Field("turnSeconds", &GuideHand::turnSeconds);
   // The dialog buttons of the content call these.
   platform::EventMethods::Global()
       .Register("HideWarehouseDialog", static_cast<void (UiManager::*)()>(&UiManager::HideWarehouseDialog))

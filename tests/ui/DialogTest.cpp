@@ -1,10 +1,14 @@
-// The dialog side of UiManager: the shared opening and closing animation on a dialog built in code, and the five
-// dialogs of the game's own content with the heads-up buttons that open them.
+// The dialog side of UiManager: the shared opening and closing animation on a dialog built in code, the five
+// dialogs of the game's own content with the heads-up buttons that open them, and the first-game guide.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "bot/TapButton.h"
+#include "core/Config.h"
 #include "core/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -12,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "player/Player.h"
 #include "settings/AudioManager.h"
 #include "ui/UiManager.h"
@@ -262,4 +267,55 @@ TEST_F(GameDialogs, OpeningAndClosingClickAndANeverOpenedDialogOnlyClicks) {
   ui->ShowServiceDeskDialog();
   ui->HideServiceDeskDialog();
   EXPECT_EQ(clicks(), 4);
+}
+
+namespace {
+
+std::string TempSave(const std::string& name) {
+  const auto p = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".db");
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(p.string() + suffix);
+  return p.string();
+}
+
+/// Starts the game on `save` and plays `seconds`; returns whether the guide showed at the start.
+bool StartAndPlay(const std::string& save, float seconds, std::string* guideText = nullptr) {
+  platform::Engine engine;
+  RegisterGameTypes();
+  engine.OpenSaveStore(save);
+  engine.scenes.LoadScene("Game");
+  engine.Frame(kFrame);
+  SceneObject* guide = UiManager::Instance()->guide.get();
+  const bool shown = guide->activeSelf();
+  if (guideText) *guideText = guide->Find("Label/Text")->GetComponent<platform::Text>()->text;
+  for (int i = 0; i < int(seconds * 60.f); ++i) engine.Frame(kFrame);
+  return shown;
+}
+
+}  // namespace
+
+TEST(FirstGameGuide, ShowsAtEveryStartUntilItHasOnceRunFiveSeconds) {
+  const std::string save = TempSave("first-game-guide");
+  std::string text;
+  EXPECT_TRUE(StartAndPlay(save, 4.5f, &text));
+  EXPECT_EQ(text, "拖动屏幕移动");
+  EXPECT_TRUE(StartAndPlay(save, 5.1f)) << "left within 5 s, the guide is still due";
+  EXPECT_FALSE(StartAndPlay(save, 0.f));
+}
+
+TEST(FirstGameGuide, ScalesInOverFiveSecondsThenHidesAndIsNoLongerDue) {
+  platform::Engine engine;
+  RegisterGameTypes();
+  engine.scenes.LoadScene("Game");
+  engine.Frame(kFrame);
+  SceneObject* guide = UiManager::Instance()->guide.get();
+  SceneObject* hand = guide->Find("Hand");
+  const Vec3 handAt = hand->transform().localPosition();
+  for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
+  EXPECT_GT(guide->transform().localScale().x, 0.f);
+  EXPECT_LT(guide->transform().localScale().x, 1.f);
+  EXPECT_NE(hand->transform().localPosition(), handAt) << "the hand circles";
+  EXPECT_TRUE(engine.saveStore().LoadBool(Key::FirstGame, true));
+  for (int i = 0; i < 4 * 60 + 5; ++i) engine.Frame(kFrame);
+  EXPECT_FALSE(guide->activeSelf());
+  EXPECT_FALSE(engine.saveStore().LoadBool(Key::FirstGame, true));
 }
