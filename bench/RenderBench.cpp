@@ -4,7 +4,14 @@
 // parts: collecting the draw list, cached and fresh texts.
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include "BusyScene.h"
+#include "core/GameTypes.h"
+#include "customers/CustomerCreateManager.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "support/FullStore.h"
 #include "platform/sdl/DrawList.h"
 #include "platform/sdl/FrameRenderer.h"
 #include "platform/sdl/GlWindow.h"
@@ -17,16 +24,36 @@ namespace {
 
 using namespace platform;
 
-// Whole frames of the busy shop in a 540 × 960 window, as the window loop runs them: the game step, the 3D scene,
-// the interface, the copy into the window when drawn off screen, and the swap (which waits for the frame before).
-void RunFrames(benchmark::State& state, bool windowFramebuffer, int samples) {
+using SceneBuilder = std::function<void(Engine&)>;
+
+void BuildBusyShop(Engine& engine) { busy_scene::Build(engine); }
+
+// The game's own store as after a long game, seen from its middle: every area and counter bought, every product
+// counter open, a customer at every counter point.
+void BuildFullStore(Engine& engine) {
+  Log::SetQuiet(true);
+  RegisterGameTypes();
+  Scene& scene = engine.scenes.LoadScene("Game");
+  engine.Frame(1.f / 60.f);
+  SceneObject& shop = *scene.Find("/World/Shops/Shop1");
+  fullstore::BuyEverything(shop);
+  for (const auto& counter : shop.Find("Commoditys")->children()) counter->SetActive(true);
+  engine.Frame(1.f / 60.f);
+  fullstore::SeatEveryFreePoint(shop, *scene.Find("/World/CustomerCreateManager")->GetComponent<CustomerCreateManager>());
+  scene.Find("/Player")->transform().SetPosition({0.f, 0.f, 11.f});
+  for (int i = 0; i < 120; ++i) engine.Frame(1.f / 60.f);
+}
+
+// Whole frames in a 540 × 960 window, as the window loop runs them: the game step, the 3D scene, the interface,
+// the copy into the window when drawn off screen, and the swap (which waits for the frame before).
+void RunFrames(benchmark::State& state, bool windowFramebuffer, int samples, const SceneBuilder& build = BuildBusyShop) {
   std::string why;
   if (!sdl::DisplayAvailable(why)) {
     state.SkipWithError(("no display (" + why + "); run under xvfb-run").c_str());
     return;
   }
   Engine engine;
-  busy_scene::Build(engine);
+  build(engine);
   sdl::WindowSettings settings;
   settings.resizable = false;
   auto window = sdl::GlWindow::Open(settings, why);
@@ -63,6 +90,10 @@ void RunFrames(benchmark::State& state, bool windowFramebuffer, int samples) {
 // As the window draws on a software rasteriser: straight into its own frame buffer.
 void BM_WindowFrame(benchmark::State& state) { RunFrames(state, true, 0); }
 BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same in the game's own fully bought store, drawn from its content.
+void BM_WindowFrameFullStore(benchmark::State& state) { RunFrames(state, true, 0, BuildFullStore); }
+BENCHMARK(BM_WindowFrameFullStore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // As on a graphics card: off screen, multisampled or not, then copied into the window.
 void BM_WindowFrameOffscreen(benchmark::State& state) { RunFrames(state, false, int(state.range(0))); }
