@@ -67,10 +67,15 @@ T* Nearest(const std::vector<T*>& items, Vec3 from) {
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(platform::Engine& engine) : engine_(engine), stick_(engine), steering_(engine, stick_) {}
+AutoplayBot::AutoplayBot(platform::Engine& engine)
+    : engine_(engine), stick_(engine), steering_(engine, stick_), dialogs_(engine) {}
 
 void AutoplayBot::BeforeFrame() {
   if (!Player::Instance() || !GameManager::Instance() || !engine_.activeScene()) return;
+  if (dialogs_.BeforeFrame()) {
+    steering_.Stop();  // nothing steers under an open dialog; the errand goes on afterwards
+    return;
+  }
   if (Now() >= nextSurvey_) {
     Survey();
     nextSurvey_ = Now() + SurveySeconds;
@@ -372,5 +377,6 @@ nlohmann::json AutoplaySummary(const AutoplayBot& bot) {
                   {"Collect", bot.done(E::Collect)}};
   j["givenUp"] = bot.givenUp();
   j["stuck"] = bot.stuckCount();
+  j["dialogs"] = {{"visits", bot.dialogs().visits()}, {"straysClosed", bot.dialogs().straysClosed()}};
   return j;
 }

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "bot/BotDialogs.h"
 #include "bot/BotSteering.h"
 #include "bot/JoystickDriver.h"
 #include "core/Config.h"
@@ -62,6 +63,7 @@ class AutoplayBot {
   int done(Errand e) const;
   int givenUp() const { return givenUp_; }
   int stuckCount() const { return steering_.stuckCount(); }
+  const BotDialogs& dialogs() const { return dialogs_; }
 
  private:
   struct Goal {
@@ -123,6 +125,7 @@ class AutoplayBot {
   platform::Engine& engine_;
   JoystickDriver stick_;
   BotSteering steering_;
+  BotDialogs dialogs_;
   Fixtures fixtures_;
   View view_;
   Goal goal_;

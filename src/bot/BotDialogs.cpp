@@ -1,0 +1,99 @@
+#include "bot/BotDialogs.h"
+
+#include "bot/TapButton.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "ui/UiManager.h"
+
+using platform::SceneObject;
+
+namespace {
+
+/// The heads-up buttons the bot visits in turn, with the dialog each opens.
+struct HeadsUpDialog {
+  const char* button;
+  const char* dialog;
+};
+constexpr HeadsUpDialog kVisits[] = {{"/Canvas/UiContent/SettingButton", "/Canvas/SettingDialog"},
+                                     {"/Canvas/UiContent/DailyTaskButton", "/Canvas/DailyTaskDialog"}};
+
+bool IsOpen(const SceneObject* dialog) { return dialog && dialog->activeInHierarchy(); }
+
+platform::Button* CloseButtonOf(SceneObject& dialog) {
+  SceneObject* close = dialog.Find("Content/Close");
+  return close ? close->GetComponent<platform::Button>() : nullptr;
+}
+
+}  // namespace
+
+bool BotDialogs::BeforeFrame() {
+  if (!UiManager::Instance() || !engine_.activeScene()) return false;
+  if (visiting_ || StartVisit()) {
+    Visit();
+    return true;
+  }
+  return CloseStrays();
+}
+
+std::array<SceneObject*, 5> BotDialogs::Dialogs() const {
+  const UiManager& ui = *UiManager::Instance();
+  return {ui.warehouseDialog.get(), ui.serviceDeskDialog.get(), ui.signInDialog.get(), ui.dailyTaskDialog.get(),
+          ui.settingDialog.get()};
+}
+
+platform::Button* BotDialogs::Find(const char* path) const {
+  SceneObject* object = engine_.activeScene()->Find(path);
+  return object ? object->GetComponent<platform::Button>() : nullptr;
+}
+
+bool BotDialogs::StartVisit() {
+  if (Now() < nextVisit_) return false;
+  for (SceneObject* dialog : Dialogs())
+    if (IsOpen(dialog)) return false;
+  nextVisit_ = Now() + VisitEverySeconds;
+  const HeadsUpDialog& next = kVisits[visits_ % std::size(kVisits)];
+  platform::Button* button = Find(next.button);
+  SceneObject* dialog = engine_.activeScene()->Find(next.dialog);
+  if (!button || !dialog || !TapButton(engine_, *button)) return false;
+  ++visits_;
+  visiting_.Reset(dialog);
+  visitSince_ = Now();
+  closing_ = false;
+  return true;
+}
+
+void BotDialogs::Visit() {
+  SceneObject& dialog = *visiting_;
+  if (closing_ && !IsOpen(&dialog)) {
+    visiting_.Reset();
+    return;
+  }
+  if (closing_ || Now() - visitSince_ < LookSeconds) return;
+  // The close button answers once the panel has grown under it.
+  if (platform::Button* close = CloseButtonOf(dialog)) closing_ = TapButton(engine_, *close);
+  if (!closing_ && Now() - visitSince_ > StraySeconds) visiting_.Reset();  // it never opened: give up
+}
+
+bool BotDialogs::CloseStrays() {
+  bool anyOpen = false;
+  const auto dialogs = Dialogs();
+  for (size_t i = 0; i < dialogs.size(); ++i) {
+    if (!IsOpen(dialogs[i])) {
+      openSince_[i] = -1.0;
+      continue;
+    }
+    anyOpen = true;
+    if (openSince_[i] < 0.0) openSince_[i] = Now();
+    if (Now() - openSince_[i] < StraySeconds) continue;
+    platform::Button* close = CloseButtonOf(*dialogs[i]);
+    if (close && TapButton(engine_, *close)) {
+      ++straysClosed_;
+      openSince_[i] = Now();  // it closes within the show time; no second tap meanwhile
+    }
+  }
+  return anyOpen;
+}
+
+double BotDialogs::Now() const { return engine_.time.time; }

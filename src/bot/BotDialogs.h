@@ -1,0 +1,56 @@
+#pragma once
+// The autoplay bot's hand on the dialogs: now and then it opens the settings or the daily-task dialog from the
+// heads-up display, looks at it for a moment and closes it with its close button; and it closes any dialog that
+// has stood open for a while without anyone acting on it (one that opened as the shop keeper walked onto the
+// service desk, say), since nothing moves under an open dialog. Every tap is a finger's (TapButton).
+//
+// Behaviours of their own for a dialog (hiring, claiming) act before the stray timer runs out and keep it open
+// meanwhile by acting on it.
+#include <array>
+
+#include "platform/Ref.h"
+
+namespace platform {
+class Button;
+class Engine;
+class SceneObject;
+}  // namespace platform
+
+class BotDialogs {
+ public:
+  /// Game seconds between two visits to a heads-up dialog; the first comes this long after the start.
+  static constexpr double VisitEverySeconds = 75.0;
+  /// Game seconds the bot looks at a dialog it opened before closing it.
+  static constexpr double LookSeconds = 1.0;
+  /// Game seconds a dialog the bot did not open may stand open before the bot closes it.
+  static constexpr double StraySeconds = 6.0;
+
+  explicit BotDialogs(platform::Engine& engine) : engine_(engine) {}
+
+  /// One frame of dialog handling; true while a dialog is open or being opened, when the shop keeper should not
+  /// be steered (the dialog's backdrop covers the joystick).
+  bool BeforeFrame();
+
+  int visits() const { return visits_; }
+  int straysClosed() const { return straysClosed_; }
+
+ private:
+  /// The five dialogs of the interface, in a fixed order; empty entries where the scene lacks one.
+  std::array<platform::SceneObject*, 5> Dialogs() const;
+  platform::Button* Find(const char* path) const;
+  bool StartVisit();
+  void Visit();
+  bool CloseStrays();
+  double Now() const;
+
+  platform::Engine& engine_;
+  double nextVisit_ = VisitEverySeconds;
+  int visits_ = 0;
+  int straysClosed_ = 0;
+  // The visit under way: the dialog the bot opened and when.
+  platform::Ref<platform::SceneObject> visiting_;
+  double visitSince_ = 0.0;
+  bool closing_ = false;
+  // When each dialog was first seen open (negative: closed).
+  std::array<double, 5> openSince_{-1.0, -1.0, -1.0, -1.0, -1.0};
+};
