@@ -6,6 +6,11 @@
 
 using platform::CanvasScaler;
 
+platform::Vec2 AdaptiveReference(int screenWidth, int screenHeight) {
+  if (screenWidth > screenHeight) return {1920.f, 1080.f};
+  return {1080.f, float(screenHeight)};
+}
+
 float AdaptiveMatch(int screenWidth, int screenHeight) {
   if (screenWidth > screenHeight) return 1.f;
   return screenHeight <= 1920 ? 0.f : float(screenHeight - 1920) / 1080.f;
@@ -26,7 +31,7 @@ void LoadingManager::Adaptive() {
   CanvasScaler* scaler = canvas ? canvas->GetComponent<CanvasScaler>() : nullptr;
   if (!scaler) return;
   const platform::Screen& screen = engine().screen;
-  scaler->referenceResolution = {1080.f, float(screen.height)};
+  scaler->referenceResolution = AdaptiveReference(screen.width, screen.height);
   scaler->matchWidthOrHeight = AdaptiveMatch(screen.width, screen.height);
 }
 

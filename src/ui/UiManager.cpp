@@ -46,7 +46,7 @@ void UiManager::Adaptive() {
   auto* scaler = canvas ? canvas->GetComponent<platform::CanvasScaler>() : nullptr;
   if (!scaler) return;
   const platform::Screen& screen = engine().screen;
-  scaler->referenceResolution = {1080.f, float(screen.height)};
+  scaler->referenceResolution = AdaptiveReference(screen.width, screen.height);
   scaler->matchWidthOrHeight = AdaptiveMatch(screen.width, screen.height);
 }
 
@@ -226,6 +226,9 @@ SceneObject* UiManager::SpawnCoin() {
   if (!templ || !uiContent || !moneyTarget)
     throw platform::ContentError("UiManager " + gameObject().Path() + " needs a coin template, uiContent and moneyTarget");
   SceneObject* coin = ObjectPool::Instance().Spawn(templ, templ->name(), uiContent.get());
+  // The pool keeps the world scale when it re-parents: a coin must take the canvas's scale, and a pooled one may
+  // come back from a burst at 1.3.
+  coin->transform().SetLocalScale(Vec3(1.f));
   // A new coin has never been laid out; its first layout would replace the position set next.
   if (auto* rect = coin->GetComponent<platform::RectTransform>()) rect->Layout();
   return coin;

@@ -74,9 +74,10 @@ class UiManager : public Singleton<UiManager> {
   /// Shows the guide while "FirstGame" (default true) holds, then refreshes the advertisement buttons.
   void Start() override;
 
-  /// Reference resolution 1080 × screen height on the canvas scaler of uiContent's parent. Portrait screens match
-  /// the width up to 1920 pixels high, then (height − 1920) / 1080; a screen wider than it is tall matches the
-  /// height (1), so that the display keeps its size relative to the height instead of growing with the width.
+  /// Fits the canvas scaler of uiContent's parent to the screen. Portrait screens: reference 1080 × screen height,
+  /// matching the width up to 1920 pixels high, then (height − 1920) / 1080. A screen wider than it is tall:
+  /// reference 1920 × 1080 matched by the height, so that the display keeps its size relative to the shorter side
+  /// instead of growing with the width.
   void Adaptive();
   /// Activates the guide and scales it to (1, 1, 1) over 5 s; at the end it is hidden and "FirstGame" is saved
   /// false. Leaving before the end shows it again at the next start.

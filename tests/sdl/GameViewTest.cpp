@@ -5,6 +5,10 @@
 #include <string>
 
 #include "core/GameTypes.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "ui/UiManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
@@ -102,6 +106,88 @@ TEST_P(GameView, APhoneCounterAndTheSalesCounterItSuppliesAreBothOnScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, GameView, ::testing::Values(ScreenCase{540, 960}, ScreenCase{1280, 720}),
+                         ScreenName);
+
+// A rectangle of screen pixels, origin bottom-left.
+struct PixelRect {
+  platform::Vec2 lo, hi;
+  bool Inside(platform::Vec2 size) const { return lo.x >= -0.5f && lo.y >= -0.5f && hi.x <= size.x + 0.5f && hi.y <= size.y + 0.5f; }
+  bool Overlaps(const PixelRect& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
+  platform::Vec2 size() const { return hi - lo; }
+};
+
+PixelRect RectOf(const SceneObject& element) {
+  const auto corners = element.GetComponent<platform::RectTransform>()->GetWorldCorners();
+  PixelRect r{platform::Vec2(corners[0]), platform::Vec2(corners[0])};
+  for (const Vec3& c : corners) {
+    r.lo = glm::min(r.lo, platform::Vec2(c));
+    r.hi = glm::max(r.hi, platform::Vec2(c));
+  }
+  return r;
+}
+
+// Whether anything under `element` is drawn: a graphic that can be seen.
+bool Shows(const SceneObject& element) {
+  for (const auto* graphic : element.GetComponentsInChildren<platform::Graphic>())
+    if (graphic->color.w > 0.f) return true;
+  return false;
+}
+
+using Hud = GameView;
+
+TEST_P(Hud, EveryElementIsOnScreenAndNoneCoversAnother) {
+  engine.FindSystem<platform::UiSystem>()->LayoutAll();
+  const platform::Vec2 screen(float(GetParam().width), float(GetParam().height));
+  SceneObject& content = *scene->Find("/Canvas/UiContent");
+  for (const auto* graphic : content.GetComponentsInChildren<platform::Graphic>())
+    if (graphic->color.w > 0.f)
+      EXPECT_TRUE(RectOf(graphic->gameObject()).Inside(screen)) << graphic->gameObject().Path() << " runs off the screen";
+  std::vector<const SceneObject*> shown;
+  for (const auto& child : content.children())
+    if (child->activeInHierarchy() && child->GetComponent<platform::RectTransform>() && Shows(*child))
+      shown.push_back(child.get());
+  ASSERT_GE(shown.size(), 3u) << "the badge and the buttons at least";
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    for (std::size_t j = i + 1; j < shown.size(); ++j)
+      EXPECT_FALSE(RectOf(*shown[i]).Overlaps(RectOf(*shown[j]))) << shown[i]->name() << " and " << shown[j]->name();
+}
+
+TEST_P(Hud, TheBadgeHidesTheSceneBehindIt) {
+  const Image withStore = Shoot();
+  scene->Find("/World")->SetActive(false);
+  const Image withSky = Shoot();
+  ASSERT_FALSE(withStore.empty());
+  ASSERT_FALSE(withSky.empty());
+  // The badge's middle, clear of its rounded corners, is the same whatever lies behind it.
+  const PixelRect badge = RectOf(*scene->Find("/Canvas/UiContent/MoneyBg"));
+  const platform::Vec2 inset = badge.size() * 0.2f;
+  int differing = 0, seen = 0;
+  for (int y = int(badge.lo.y + inset.y); y < int(badge.hi.y - inset.y); ++y)
+    for (int x = int(badge.lo.x + inset.x); x < int(badge.hi.x - inset.x); ++x, ++seen) {
+      const int row = withStore.height - 1 - y;
+      const std::uint8_t* a = withStore.At(x, row);
+      const std::uint8_t* b = withSky.At(x, row);
+      differing += std::abs(int(a[0]) - int(b[0])) + std::abs(int(a[1]) - int(b[1])) + std::abs(int(a[2]) - int(b[2])) > 6;
+    }
+  EXPECT_GT(seen, 100);
+  EXPECT_EQ(differing, 0) << "the scene shows through the badge";
+}
+
+TEST_P(Hud, AFlyingCoinIsTheSizeOfTheBadgesCoin) {
+  UiManager::Instance()->CreateFlyMoney(5);
+  engine.FindSystem<platform::UiSystem>()->LayoutAll();
+  const SceneObject* coin = nullptr;
+  for (const auto& child : scene->Find("/Canvas/UiContent")->children())
+    if (child->activeSelf() && child->name() == "UiMoney") coin = child.get();
+  ASSERT_NE(coin, nullptr);
+  const platform::Vec2 icon = RectOf(*scene->Find("/Canvas/UiContent/MoneyBg/Icon")).size();
+  EXPECT_NEAR(RectOf(*coin).size().x, icon.x, 1.f);
+  EXPECT_NEAR(RectOf(*coin).size().y, icon.y, 1.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, Hud,
+                         ::testing::Values(ScreenCase{360, 640}, ScreenCase{540, 960}, ScreenCase{1080, 1920},
+                                           ScreenCase{1280, 720}, ScreenCase{1920, 1080}),
                          ScreenName);
 
 }  // namespace

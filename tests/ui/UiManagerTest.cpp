@@ -212,8 +212,12 @@ TEST(UiManagerStart, AdaptiveFitsTheCanvasScalerToTheScreenHeight) {
   struct Case {
     int width, height;
     float match;
-  } cases[] = {{540, 960, 0.f}, {1080, 1920, 0.f}, {1080, 2400, 480.f / 1080.f}, {1280, 720, 1.f}};
-  for (auto [width, height, match] : cases) {
+    Vec2 reference;
+  } cases[] = {{540, 960, 0.f, {1080, 960}},
+               {1080, 1920, 0.f, {1080, 1920}},
+               {1080, 2400, 480.f / 1080.f, {1080, 2400}},
+               {1280, 720, 1.f, {1920, 1080}}};
+  for (auto [width, height, match, reference] : cases) {
     platform::EngineOptions options;
     options.screenWidth = width;
     options.screenHeight = height;
@@ -224,7 +228,10 @@ TEST(UiManagerStart, AdaptiveFitsTheCanvasScalerToTheScreenHeight) {
     auto o = std::make_unique<SceneObject>("UiManager");
     o->AddComponent<UiManager>().uiContent.Reset(&canvas.CreateChild("UiContent"));
     scene.AddRoot(std::move(o));
-    EXPECT_EQ(scaler.referenceResolution, Vec2(1080.f, float(height))) << height;
+    EXPECT_EQ(scaler.referenceResolution, reference) << height;
     EXPECT_FLOAT_EQ(scaler.matchWidthOrHeight, match) << height;
+    // The shorter side measures 1080 canvas units, whichever it is.
+    const Vec2 screenSize{float(width), float(height)};
+    EXPECT_NEAR(float(std::min(width, height)) / scaler.ComputeScaleFactor(screenSize), 1080.f, 0.5f) << width << "x" << height;
   }
 }
