@@ -44,10 +44,16 @@ void UiManager::Start() {
 void UiManager::Adaptive() {
   SceneObject* canvas = uiContent ? uiContent->parent() : nullptr;
   auto* scaler = canvas ? canvas->GetComponent<platform::CanvasScaler>() : nullptr;
-  if (!scaler) return;
   const platform::Screen& screen = engine().screen;
+  adaptedScreen_ = {float(screen.width), float(screen.height)};
+  if (!scaler) return;
   scaler->referenceResolution = AdaptiveReference(screen.width, screen.height);
   scaler->matchWidthOrHeight = AdaptiveMatch(screen.width, screen.height);
+}
+
+void UiManager::Update() {
+  const platform::Screen& screen = engine().screen;
+  if (adaptedScreen_ != platform::Vec2(float(screen.width), float(screen.height))) Adaptive();
 }
 
 void UiManager::ShowGuide() {

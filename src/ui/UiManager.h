@@ -73,6 +73,8 @@ class UiManager : public Singleton<UiManager> {
   void Awake() override;
   /// Shows the guide while "FirstGame" (default true) holds, then refreshes the advertisement buttons.
   void Start() override;
+  /// Adapts the canvas scaler again when the screen has changed size (a resized window).
+  void Update() override;
 
   /// Fits the canvas scaler of uiContent's parent to the screen. Portrait screens: reference 1080 × screen height,
   /// matching the width up to 1920 pixels high, then (height − 1920) / 1080. A screen wider than it is tall:
@@ -142,6 +144,8 @@ class UiManager : public Singleton<UiManager> {
 
  private:
   static void PlayClick();
+  /// The screen size Adaptive last fitted the canvas to.
+  platform::Vec2 adaptedScreen_{0.f};
   /// Step 1 of every opening: the sequence is made on the dialog's first opening.
   void PrepareDialog(platform::SceneObject* dialog, platform::SequenceHandle& sequence);
   /// Refreshes the ad button found at `buttonPath` under every child of `list` (a path under `dialog`).

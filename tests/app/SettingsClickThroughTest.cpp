@@ -12,9 +12,9 @@ TEST(SettingsClickThrough, TheMusicSwitchClickedInTheDialogIsInTheSaveFile) {
       "# the gear button, top right\n"
       "1.0 down 495 60\n1.05 up 495 60\n"
       "# the music switch, once the dialog has opened\n"
-      "1.6 down 415 320\n1.65 up 415 320\n"
+      "1.6 down 415 350\n1.65 up 415 350\n"
       "# the close button at the panel's top right corner\n"
-      "2.2 down 465 230\n2.25 up 465 230\n";
+      "2.2 down 468 287\n2.25 up 468 287\n";
   const nlohmann::json summary = testing_app::RunHeadless(3.0, save, script);
   EXPECT_EQ(summary["audio"]["music"], "stopped");
   EXPECT_EQ(summary["audio"]["played"]["Click"], 3) << "opening, the switch and closing each click";

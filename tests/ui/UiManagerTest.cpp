@@ -235,3 +235,19 @@ TEST(UiManagerStart, AdaptiveFitsTheCanvasScalerToTheScreenHeight) {
     EXPECT_NEAR(float(std::min(width, height)) / scaler.ComputeScaleFactor(screenSize), 1080.f, 0.5f) << width << "x" << height;
   }
 }
+
+TEST(UiManagerStart, AResizedWindowIsAdaptedAgain) {
+  platform::Engine engine;
+  platform::Scene& scene = engine.scenes.CreateScene("Test");
+  SceneObject& canvas = scene.AddRoot(std::make_unique<SceneObject>("Canvas"));
+  auto& scaler = canvas.AddComponent<platform::CanvasScaler>();
+  auto o = std::make_unique<SceneObject>("UiManager");
+  o->AddComponent<UiManager>().uiContent.Reset(&canvas.CreateChild("UiContent"));
+  scene.AddRoot(std::move(o));
+  engine.Frame(1.f / 60.f);
+  EXPECT_FLOAT_EQ(scaler.matchWidthOrHeight, 0.f);
+  engine.screen = {1280, 720};
+  engine.Frame(1.f / 60.f);
+  EXPECT_EQ(scaler.referenceResolution, Vec2(1920.f, 1080.f));
+  EXPECT_FLOAT_EQ(scaler.matchWidthOrHeight, 1.f);
+}
