@@ -81,6 +81,11 @@ void GlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableS
 
 void GlWindow::WindowSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
 
+int GlWindow::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  return SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
 bool GlWindow::EnableVsync() {
   if (SDL_GL_SetSwapInterval(-1) == 0) return true;
   return SDL_GL_SetSwapInterval(1) == 0;

@@ -39,6 +39,8 @@ class GlWindow {
   /// Turns on vsync (adaptive if the driver has it, else plain); false if neither is available.
   bool EnableVsync();
   void Swap() const { SDL_GL_SwapWindow(window_); }
+  /// Refresh rate of the display the window is on, in hertz; 0 when the display does not say.
+  int RefreshRate() const;
 
  private:
   GlWindow() = default;

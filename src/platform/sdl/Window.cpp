@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/sdl/FramePacer.h"
 #include "platform/sdl/FrameRenderer.h"
 #include "platform/sdl/GlWindow.h"
 #include "platform/sdl/InputPump.h"
@@ -74,7 +75,7 @@ class WindowLoop {
  public:
   WindowLoop(Engine& engine, const WindowOptions& options, GlWindow& window)
       : engine_(engine), options_(options), window_(window), renderer_(window.gl(), TargetFor(window)),
-        pump_(engine.input) {}
+        pump_(engine.input), pacer_(window.RefreshRate(), FramePacer::Clock::now()) {}
 
   int Run(const std::function<void(Engine&)>& beforeFrame) {
     SyncScreen();
@@ -89,6 +90,7 @@ class WindowLoop {
       Draw();
       if (screenshotPending() && engine_.time.time + 1e-9 >= options_.screenshotSeconds) return SaveScreenshot();
       window_.Swap();
+      if (!screenshotPending()) pacer_.Wait();
       if (options_.maxSeconds >= 0 && engine_.time.time + 1e-9 >= options_.maxSeconds) return 0;
     }
   }
@@ -145,6 +147,7 @@ class WindowLoop {
   GlWindow& window_;
   FrameRenderer renderer_;
   InputPump pump_;
+  FramePacer pacer_;
 };
 
 // The mixer replaces the silent back end; without a sound device the game stays silent but keeps going.
