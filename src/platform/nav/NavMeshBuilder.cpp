@@ -6,9 +6,12 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <thread>
 
 #include "platform/ContentError.h"
 
@@ -32,6 +35,14 @@ constexpr unsigned short kWalkableFlag = 1;
 constexpr int kRefBits = 22;      // tile and polygon bits of a 32-bit polygon reference (the other 10 are its salt)
 constexpr int kMaxTileBits = 12;  // leaves 10 bits, 1024 polygons, per tile
 constexpr int kMaxTileCells = 1024;
+// Threads that build tiles at once: a whole store bakes about four times as fast, while a shared machine keeps
+// cores for everything else.
+constexpr unsigned kMaxBakeThreads = 4;
+
+struct DetourFree {
+  void operator()(unsigned char* data) const { dtFree(data); }
+};
+using TileData = std::unique_ptr<unsigned char, DetourFree>;
 
 int BitsFor(int count) {
   int bits = 0;
@@ -286,8 +297,10 @@ NavMeshPtr NavMeshBuilder::BuildMesh() const {
   params.maxPolys = 1 << (kRefBits - bits);
   NavMeshPtr mesh(dtAllocNavMesh());
   if (!mesh || dtStatusFailed(mesh->init(&params))) Fail("Detour could not allocate the mesh");
+  std::vector<TileCoord> tiles;
   for (int row = 0; row < rows_; ++row)
-    for (int column = 0; column < columns_; ++column) BuildTile(*mesh, column, row);
+    for (int column = 0; column < columns_; ++column) tiles.push_back({column, row});
+  BuildTiles(*mesh, tiles);
   int polygons = 0;
   const dtNavMesh& built = *mesh;
   for (int i = 0; i < built.getMaxTiles(); ++i)
@@ -316,24 +329,43 @@ int NavMeshBuilder::RebuildTiles(dtNavMesh& mesh, const std::vector<NavArea>& ar
       for (int column = tileAt(area.lo.x - reach, lo_.x, columns_);
            column <= tileAt(area.hi.x + reach, lo_.x, columns_); ++column)
         touched[size_t(row * columns_ + column)] = true;
-  int rebuilt = 0;
+  std::vector<TileCoord> tiles;
   for (int row = 0; row < rows_; ++row)
     for (int column = 0; column < columns_; ++column)
-      if (touched[size_t(row * columns_ + column)]) {
-        BuildTile(mesh, column, row);
-        ++rebuilt;
-      }
-  return rebuilt;
+      if (touched[size_t(row * columns_ + column)]) tiles.push_back({column, row});
+  BuildTiles(mesh, tiles);
+  return int(tiles.size());
 }
 
-void NavMeshBuilder::BuildTile(dtNavMesh& mesh, int column, int row) const {
-  if (const dtTileRef old = mesh.getTileRefAt(column, row, 0)) mesh.removeTile(old, nullptr, nullptr);
-  int size = 0;
-  unsigned char* data = Tile(*this, column, row).Build(size);
-  if (!data) return;
-  if (dtStatusFailed(mesh.addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-    dtFree(data);
-    Fail("Detour could not add a tile");
+void NavMeshBuilder::BuildTiles(dtNavMesh& mesh, const std::vector<TileCoord>& tiles) const {
+  struct Built {
+    TileData data;
+    int size = 0;
+    std::exception_ptr error;
+  };
+  std::vector<Built> built(tiles.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next++) < tiles.size();) try {
+        built[i].data.reset(Tile(*this, tiles[i].column, tiles[i].row).Build(built[i].size));
+      } catch (...) {
+        built[i].error = std::current_exception();
+      }
+  };
+  const size_t threads = std::min<size_t>({tiles.size(), kMaxBakeThreads, std::max(1u, std::thread::hardware_concurrency())});
+  {
+    std::vector<std::jthread> helpers;
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+  }
+  for (const Built& b : built)
+    if (b.error) std::rethrow_exception(b.error);
+  for (size_t i = 0; i < tiles.size(); ++i) {
+    if (const dtTileRef old = mesh.getTileRefAt(tiles[i].column, tiles[i].row, 0)) mesh.removeTile(old, nullptr, nullptr);
+    if (!built[i].data) continue;
+    if (dtStatusFailed(mesh.addTile(built[i].data.get(), built[i].size, DT_TILE_FREE_DATA, 0, nullptr)))
+      Fail("Detour could not add a tile");
+    built[i].data.release();  // the mesh owns it now
   }
 }
 

@@ -72,7 +72,13 @@ class NavMeshBuilder {
     NavBoxCorners corners;
     Vec2 lo, hi;  // horizontal bounds
   };
-  void BuildTile(dtNavMesh& mesh, int column, int row) const;
+  struct TileCoord {
+    int column, row;
+  };
+  /// Builds the tiles at `tiles` and puts them into `mesh`, replacing what was there, in the order given. Each
+  /// tile's Recast work is its own, so tiles build on several threads at once; Detour takes them one by one on the
+  /// calling thread, so the mesh is the same whatever the threads' timing. When a tile fails to build, no tile is replaced.
+  void BuildTiles(dtNavMesh& mesh, const std::vector<TileCoord>& tiles) const;
   [[noreturn]] void Fail(const std::string& what) const;
 
   NavBakeInput input_;
