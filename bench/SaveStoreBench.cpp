@@ -1,33 +1,12 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "SaveFolder.h"
 #include "platform/SaveStore.h"
 
 namespace {
-
-// A fresh folder under /tmp holding one save file, removed with its journal when the run ends.
-class SaveFolder {
- public:
-  SaveFolder() {
-    char pattern[] = "/tmp/shopkeeper-save-bench-XXXXXX";
-    folder_ = mkdtemp(pattern);
-  }
-  ~SaveFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-  SaveFolder(const SaveFolder&) = delete;
-  SaveFolder& operator=(const SaveFolder&) = delete;
-
-  std::string file() const { return (folder_ / "save.db").string(); }
-
- private:
-  std::filesystem::path folder_;
-};
 
 // About 200 bytes once encoded, the size of a shop layout or a waiter roster.
 nlohmann::json SmallRecord(int serial) {
