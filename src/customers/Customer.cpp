@@ -69,7 +69,7 @@ void Customer::Update() { ReachTargetPoint(); }
 void Customer::LateUpdate() {
   if (!canvas || !CameraManager::IsInitialized()) return;
   if (SceneObject* camera = CameraManager::Instance()->mainCamera.get())
-    canvas->transform().SetRotation(camera->transform().rotation());
+    canvasFacing.Face(canvas->transform(), camera->transform());
 }
 
 void Customer::OnTriggerEnter(platform::Collider& other) {

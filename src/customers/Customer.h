@@ -8,6 +8,7 @@
 // "Need/Icon" (an Image) and "Progress" (the check ring, a filled Image). Its parent is the customer manager.
 #include <cstdint>
 
+#include "core/CameraFacing.h"
 #include "core/Config.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
@@ -49,6 +50,7 @@ class Customer : public platform::ComponentOf<Customer> {
   platform::Ref<platform::Animator> anim;
   platform::Ref<platform::NavAgent> ai;
   platform::Ref<platform::SceneObject> canvas;
+  CameraFacing canvasFacing;
   platform::Ref<platform::SceneObject> need;
   platform::Ref<platform::Image> progress;
   platform::Ref<platform::Image> icon;

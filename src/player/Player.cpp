@@ -68,7 +68,7 @@ void Player::Update() {
 void Player::LateUpdate() {
   if (!canvas || !CameraManager::IsInitialized()) return;
   if (SceneObject* camera = CameraManager::Instance()->mainCamera.get())
-    canvas->transform().SetRotation(camera->transform().rotation());
+    canvasFacing.Face(canvas->transform(), camera->transform());
 }
 
 // --- Movement ---------------------------------------------------------------------------------------------------

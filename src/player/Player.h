@@ -3,6 +3,7 @@
 // collects the money lying near it and shows the running "+$" total above its head.
 #include <vector>
 
+#include "core/CameraFacing.h"
 #include "core/Config.h"
 #include "core/Singleton.h"
 #include "platform/Math.h"
@@ -33,6 +34,7 @@ class Player : public Singleton<Player> {
   platform::Ref<platform::SceneObject> moneyContent;
   platform::Ref<platform::Text> getMoneyText;
   platform::Ref<platform::SceneObject> canvas;
+  CameraFacing canvasFacing;
 
   // State.
   float speed = 1.f;  ///< factor on playerSpeed

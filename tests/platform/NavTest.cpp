@@ -377,26 +377,28 @@ TEST_F(NavTest, StoppedAgentStandsStillAndResumesItsPath) {
   EXPECT_NEAR(agent.transform().position().x, 6.f, agent.stoppingDistance + 0.01f);
 }
 
-TEST_F(NavTest, OnlyWalkingAgentsSampleAvoidance) {
+TEST_F(NavTest, OnlyWalkersWithOthersInRangeSampleAvoidance) {
   Floor({0, 0, 0}, {20, 20});
   NavAgent& seated = Agent("Seated", {2, 0, 2});
   Agent("Idle", {-2, 0, 2});  // never given a path
-  NavAgent& waiter = Agent("Waiter", {-6, 0, -2});
+  NavAgent& waiter = Agent("Waiter", {-4, 0, 1});
   Frames(1);
   ASSERT_TRUE(seated.SetDestination({2, 0, 2}));
   Frames(2);
   ASSERT_TRUE(seated.reachedDestination());
   EXPECT_EQ(nav.avoidanceSamples(), 0) << "nobody walks";
 
-  ASSERT_TRUE(waiter.SetDestination({6, 0, -2}));
+  ASSERT_TRUE(waiter.SetDestination({8, 0, 1}));
   Frames(10);
-  EXPECT_GT(nav.avoidanceSamples(), 0) << "the waiter walks";
+  EXPECT_GT(nav.avoidanceSamples(), 0) << "the waiter walks past the idle agent";
   waiter.SetStopped(true);
   Frames(1);
   EXPECT_EQ(nav.avoidanceSamples(), 0) << "the waiter is stopped";
   waiter.SetStopped(false);
   Frames(1);
   EXPECT_GT(nav.avoidanceSamples(), 0) << "the waiter walks on";
+  ASSERT_TRUE(RunUntil(6.f, [&] { return waiter.transform().position().x > 5.5f; }));
+  EXPECT_EQ(nav.avoidanceSamples(), 0) << "nobody within range: the path alone steers the waiter";
   ASSERT_TRUE(RunUntil(6.f, [&] { return waiter.reachedDestination(); }));
   Frames(1);
   EXPECT_EQ(nav.avoidanceSamples(), 0) << "the waiter arrived";

@@ -537,7 +537,10 @@ void Navigation::HandOverRequest(NavAgent& agent) {
 
 void Navigation::StepCrowd(float dt) {
   for (NavAgent* agent : agents_)
-    if (agent->crowdIndex_ >= 0) SetResting(*agent, !wakeResting_ && Rests(*agent));
+    if (agent->crowdIndex_ >= 0) {
+      SetResting(*agent, !wakeResting_ && Rests(*agent));
+      if (agent->avoiding_) SampleOnlyNearOthers(*agent);
+    }
   wakeResting_ = false;
   crowd_->update(dt, nullptr);
   for (NavAgent* agent : agents_) {
@@ -739,6 +742,17 @@ void Navigation::SetAvoiding(NavAgent& agent, bool avoiding) {
     params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
   params.collisionQueryRange = QueryRange(agent, avoiding);
   crowd_->updateAgentParameters(agent.crowdIndex_, &params);
+}
+
+// Avoidance samples velocities against the neighbours and the walls in range. With nobody in range the path alone
+// keeps a walker clear of the walls (the mesh keeps its radius from them) and avoidance would pick about the desired
+// velocity anyway, so the sampling waits until the crowd's last step found someone within the avoiding range.
+void Navigation::SampleOnlyNearOthers(NavAgent& agent) {
+  dtCrowdAgent& ag = *EditableCrowdAgent(agent);
+  if (ag.nneis > 0)
+    ag.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+  else
+    ag.params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
 }
 
 // Rules 2 and 3 of NavAgent.h, against the crowd's nearest neighbours of the agent; `extraGap` widens what counts

@@ -117,6 +117,7 @@ class Navigation : public EngineSystem {
   bool StraightWalkable(const NavAgent& agent, Vec3 to) const;
   bool WaitsForOthers(const NavAgent& agent, float extraGap) const;
   void SetAvoiding(NavAgent& agent, bool avoiding);
+  void SampleOnlyNearOthers(NavAgent& agent);
   bool Standing(const NavAgent& agent) const;
   bool Rests(const NavAgent& agent) const;
   void SetResting(NavAgent& agent, bool resting);
