@@ -143,11 +143,11 @@ void AutoplayBot::Survey() {
 void AutoplayBot::SurveyMoney() {
   const SceneObject* loose = GameManager::Instance()->Content();
   if (!loose) return;
-  auto& nav = engine_.System<platform::Navigation>();
+  const auto& nav = engine_.System<platform::Navigation>();
   for (const auto& child : loose->children()) {
     SceneObject* pile = child.get();
     if (!pile->activeSelf() || !pile->CompareTag("GroundMoney")) continue;
-    if (!nav.NearestPoint(pile->transform().position(), BotSteering::MeshTolerance)) continue;
+    if (!moneyReach_.Reaches(nav, *pile)) continue;
     view_.money.push_back(pile);
     if (const Price* price = pile->GetComponent<Price>()) view_.floorMoney += price->price;
   }

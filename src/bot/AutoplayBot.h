@@ -17,6 +17,7 @@
 #include "bot/BotDialogs.h"
 #include "bot/BotSteering.h"
 #include "bot/JoystickDriver.h"
+#include "bot/MeshReach.h"
 #include "core/Config.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -126,6 +127,7 @@ class AutoplayBot {
   JoystickDriver stick_;
   BotSteering steering_;
   BotDialogs dialogs_;
+  MeshReach moneyReach_{BotSteering::MeshTolerance};
   Fixtures fixtures_;
   View view_;
   Goal goal_;

@@ -182,6 +182,7 @@ void Navigation::TakeChangedGround() {
 void Navigation::RebuildChangedTiles() {
   const std::vector<NavArea> areas = std::move(changedAreas_);
   changedAreas_.clear();
+  ++meshChanges_;
   try {
     NavMeshBuilder(BakeInput(), settings).RebuildTiles(*mesh_, areas);
     wakeResting_ = true;
@@ -201,6 +202,7 @@ void Navigation::ReportMissingMesh() {
 }
 
 void Navigation::DropMesh() {
+  ++meshChanges_;
   for (NavAgent* agent : agents_) {
     agent->crowdIndex_ = -1;
     agent->stopApplied_ = false;

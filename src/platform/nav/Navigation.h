@@ -61,6 +61,9 @@ class Navigation : public EngineSystem {
   int avoidanceSamples() const;
   /// Whole-mesh bakes made so far (rebuilding the tiles around an obstacle does not count).
   int fullBakes() const { return fullBakes_; }
+  /// Grows whenever the mesh may have changed (a whole bake, rebuilt tiles, the mesh dropped): a reader that
+  /// remembers it knows when NearestPoint and FindPath may answer differently.
+  unsigned long long meshChanges() const { return meshChanges_; }
 
   // --- Registration, by the components' enabled and disabled steps --------------------------------------------
   void AddFloor(NavFloor& floor);
@@ -143,6 +146,7 @@ class Navigation : public EngineSystem {
   bool floorsChanged_ = false;         // since the last bake: the whole mesh is rebuilt, unless the ground is the same
   std::vector<NavBoxCorners> bakedFloors_;  // the ground floors of the last bake
   int fullBakes_ = 0;
+  unsigned long long meshChanges_ = 0;
   std::vector<NavArea> changedAreas_;  // footprints of obstacles that came or went since
   bool missingReported_ = false;
   bool wakeResting_ = false;  // tiles were rebuilt: resting agents find their ground again in the next step
