@@ -60,15 +60,17 @@ void Scene::Activate() {
   waking_ = false;
 }
 
+// One walk fills every list: parents before children for the frame's steps, children before parents for the
+// starts.
 void Scene::CollectActive(SceneObject& o) {
   if (!o.activeSelf() || o.IsDestroyed()) return;
-  for (auto& c : o.components_) activeComponents_.push_back(c.get());
+  for (auto& owned : o.components_) {
+    Component* c = owned.get();
+    activeComponents_.push_back(c);
+    if (c->ownsUpdate_ || !c->started_) updaters_.push_back(c);
+    if (c->ownsLateUpdate_) lateUpdaters_.push_back(c);
+  }
   for (auto& child : o.children_) CollectActive(*child);
-}
-
-void Scene::CollectStartOrder(SceneObject& o) {
-  if (!o.activeSelf() || o.IsDestroyed()) return;
-  for (auto& child : o.children_) CollectStartOrder(*child);
   for (auto& c : o.components_)
     if (!c->started_) startOrder_.push_back(c.get());
 }
@@ -80,11 +82,6 @@ void Scene::RebuildComponentList() {
   updaters_.clear();
   lateUpdaters_.clear();
   for (auto& r : roots_) CollectActive(*r);
-  for (auto& r : roots_) CollectStartOrder(*r);
-  for (Component* c : activeComponents_) {
-    if (c->ownsUpdate_ || !c->started_) updaters_.push_back(c);
-    if (c->ownsLateUpdate_) lateUpdaters_.push_back(c);
-  }
   builtVersion_ = structureVersion_;
 }
 

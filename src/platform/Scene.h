@@ -57,7 +57,6 @@ class Scene {
   friend class SceneObject;
   void RebuildComponentList();
   void CollectActive(SceneObject& o);
-  void CollectStartOrder(SceneObject& o);
 
   Engine* engine_;
   std::string name_;
