@@ -1,5 +1,7 @@
 #include "bot/BotDialogs.h"
 
+#include <vector>
+
 #include "bot/TapButton.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
@@ -11,13 +13,17 @@ using platform::SceneObject;
 
 namespace {
 
-/// The heads-up buttons the bot visits in turn, with the dialog each opens.
+/// The heads-up buttons the bot visits in turn, with the dialog each opens and the buttons it taps in there
+/// (spread over LookSeconds), leaving everything as it found it.
 struct HeadsUpDialog {
   const char* button;
   const char* dialog;
+  std::vector<const char*> taps;
 };
-constexpr HeadsUpDialog kVisits[] = {{"/Canvas/UiContent/SettingButton", "/Canvas/SettingDialog"},
-                                     {"/Canvas/UiContent/DailyTaskButton", "/Canvas/DailyTaskDialog"}};
+const HeadsUpDialog kVisits[] = {
+    {"/Canvas/UiContent/SettingButton", "/Canvas/SettingDialog",
+     {"Content/Vibration/Switch", "Content/Vibration/Switch"}},
+    {"/Canvas/UiContent/DailyTaskButton", "/Canvas/DailyTaskDialog", {}}};
 
 bool IsOpen(const SceneObject* dialog) { return dialog && dialog->activeInHierarchy(); }
 
@@ -53,27 +59,45 @@ bool BotDialogs::StartVisit() {
   for (SceneObject* dialog : Dialogs())
     if (IsOpen(dialog)) return false;
   nextVisit_ = Now() + VisitEverySeconds;
-  const HeadsUpDialog& next = kVisits[visits_ % std::size(kVisits)];
-  platform::Button* button = Find(next.button);
-  SceneObject* dialog = engine_.activeScene()->Find(next.dialog);
+  const int which = visits_ % int(std::size(kVisits));
+  platform::Button* button = Find(kVisits[which].button);
+  SceneObject* dialog = engine_.activeScene()->Find(kVisits[which].dialog);
   if (!button || !dialog || !TapButton(engine_, *button)) return false;
   ++visits_;
+  visit_ = which;
   visiting_.Reset(dialog);
   visitSince_ = Now();
+  tapsDone_ = 0;
   closing_ = false;
   return true;
 }
 
+platform::Button* BotDialogs::DueTap() const {
+  const std::vector<const char*>& taps = kVisits[visit_].taps;
+  if (tapsDone_ >= taps.size()) return nullptr;
+  const double dueAt = LookSeconds * double(tapsDone_ + 1) / double(taps.size() + 1);
+  if (Now() - visitSince_ < dueAt) return nullptr;
+  SceneObject* object = visiting_->Find(taps[tapsDone_]);
+  return object ? object->GetComponent<platform::Button>() : nullptr;
+}
+
 void BotDialogs::Visit() {
   SceneObject& dialog = *visiting_;
-  if (closing_ && !IsOpen(&dialog)) {
+  if (closing_) {
+    if (!IsOpen(&dialog)) visiting_.Reset();
+    return;
+  }
+  if (Now() - visitSince_ > StraySeconds) {  // its buttons never answered: give up, the stray timer closes it
     visiting_.Reset();
     return;
   }
-  if (closing_ || Now() - visitSince_ < LookSeconds) return;
+  if (platform::Button* tap = DueTap()) {
+    if (TapButton(engine_, *tap)) ++tapsDone_;
+    return;
+  }
+  if (Now() - visitSince_ < LookSeconds || tapsDone_ < kVisits[visit_].taps.size()) return;
   // The close button answers once the panel has grown under it.
   if (platform::Button* close = CloseButtonOf(dialog)) closing_ = TapButton(engine_, *close);
-  if (!closing_ && Now() - visitSince_ > StraySeconds) visiting_.Reset();  // it never opened: give up
 }
 
 bool BotDialogs::CloseStrays() {

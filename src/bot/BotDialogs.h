@@ -1,6 +1,7 @@
 #pragma once
 // The autoplay bot's hand on the dialogs: now and then it opens the settings or the daily-task dialog from the
-// heads-up display, looks at it for a moment and closes it with its close button; and it closes any dialog that
+// heads-up display, looks at it for a moment (in the settings it flips the vibration switch off and on again) and
+// closes it with its close button; and it closes any dialog that
 // has stood open for a while without anyone acting on it (one that opened as the shop keeper walked onto the
 // service desk, say), since nothing moves under an open dialog. Every tap is a finger's (TapButton).
 //
@@ -39,6 +40,8 @@ class BotDialogs {
   std::array<platform::SceneObject*, 5> Dialogs() const;
   platform::Button* Find(const char* path) const;
   bool StartVisit();
+  /// The next button to tap inside the visited dialog, when its time has come; nullptr otherwise.
+  platform::Button* DueTap() const;
   void Visit();
   bool CloseStrays();
   double Now() const;
@@ -47,9 +50,11 @@ class BotDialogs {
   double nextVisit_ = VisitEverySeconds;
   int visits_ = 0;
   int straysClosed_ = 0;
-  // The visit under way: the dialog the bot opened and when.
+  // The visit under way: which, the dialog the bot opened, when, and how many of its taps are done.
+  int visit_ = 0;
   platform::Ref<platform::SceneObject> visiting_;
   double visitSince_ = 0.0;
+  size_t tapsDone_ = 0;
   bool closing_ = false;
   // When each dialog was first seen open (negative: closed).
   std::array<double, 5> openSince_{-1.0, -1.0, -1.0, -1.0, -1.0};

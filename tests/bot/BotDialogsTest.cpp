@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Config.h"
 #include "core/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "settings/AudioManager.h"
+#include "settings/SettingManager.h"
 #include "ui/UiManager.h"
 
 namespace {
@@ -52,7 +54,9 @@ TEST_F(BotDialogsTest, VisitsTheSettingsAndTheDailyTasksInTurnThroughTheirButton
   }
   EXPECT_TRUE(settingsSeen);
   EXPECT_FALSE(ui.settingDialog->activeSelf()) << "closed again through its button";
-  EXPECT_EQ(Clicks(), 2);
+  EXPECT_EQ(Clicks(), 4) << "opening, the vibration switch twice, closing";
+  EXPECT_TRUE(SettingManager::Instance()->IsOpenVibration()) << "flipped back as it was";
+  EXPECT_TRUE(engine.saveStore().LoadBool(Key::SettingVibration, false));
   RunUntil(2 * BotDialogs::VisitEverySeconds + 3.0);
   EXPECT_EQ(dialogs.visits(), 2);
   EXPECT_TRUE(ui.dailyTaskSequence) << "the second visit opened the daily tasks";

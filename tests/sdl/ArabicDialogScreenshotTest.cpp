@@ -48,7 +48,8 @@ class ArabicSettingDialog : public ::testing::Test {
     RegisterGameTypes();
     engine.System<platform::Localization>().SetCurrentLanguage("Arabic");
     engine.scenes.LoadScene("Game");
-    shot = ::testing::TempDir() + "arabic_setting_dialog.png";
+    // One file per test: the tests run in parallel processes.
+    shot = ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_arabic.png";
     std::filesystem::remove(shot);
     platform::sdl::WindowOptions options;
     options.screenshotPath = shot;

@@ -1,12 +1,10 @@
 // The settings switches, the language selector and the sound they govern, on the game's own content.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/HeadlessProcess.h"
 #include "core/Config.h"
 #include "core/GameTypes.h"
 #include "platform/Engine.h"
@@ -26,10 +24,11 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
+/// A fresh save file in the temporary folder.
 std::string TempSave(const std::string& name) {
-  const auto p = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".db");
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(p.string() + suffix);
-  return p.string();
+  const std::string save = testing_app::TempPath(name + ".db");
+  testing_app::RemoveSave(save);
+  return save;
 }
 
 /// One run of the game scene on the save file at `savePath` (in memory when empty). The managers are singletons:

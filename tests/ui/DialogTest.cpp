@@ -2,11 +2,9 @@
 // dialogs of the game's own content with the heads-up buttons that open them, and the first-game guide.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
+#include "app/HeadlessProcess.h"
 #include "bot/TapButton.h"
 #include "core/Config.h"
 #include "core/GameTypes.h"
@@ -271,10 +269,11 @@ TEST_F(GameDialogs, OpeningAndClosingClickAndANeverOpenedDialogOnlyClicks) {
 
 namespace {
 
+/// A fresh save file in the temporary folder.
 std::string TempSave(const std::string& name) {
-  const auto p = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + ".db");
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(p.string() + suffix);
-  return p.string();
+  const std::string save = testing_app::TempPath(name + ".db");
+  testing_app::RemoveSave(save);
+  return save;
 }
 
 /// Starts the game on `save` and plays `seconds`; returns whether the guide showed at the start.

@@ -208,6 +208,20 @@ TEST(UiManagerStart, ShowsTheLoadedBalanceWhicheverManagerWakesFirst) {
   }
 }
 
+namespace {
+
+/// A canvas with its scaler and "UiContent", and a UiManager over it; returns the scaler.
+platform::CanvasScaler& AddScaledUi(platform::Scene& scene) {
+  SceneObject& canvas = scene.AddRoot(std::make_unique<SceneObject>("Canvas"));
+  auto& scaler = canvas.AddComponent<platform::CanvasScaler>();
+  auto o = std::make_unique<SceneObject>("UiManager");
+  o->AddComponent<UiManager>().uiContent.Reset(&canvas.CreateChild("UiContent"));
+  scene.AddRoot(std::move(o));
+  return scaler;
+}
+
+}  // namespace
+
 TEST(UiManagerStart, AdaptiveFitsTheCanvasScalerToTheScreenHeight) {
   struct Case {
     int width, height;
@@ -222,12 +236,7 @@ TEST(UiManagerStart, AdaptiveFitsTheCanvasScalerToTheScreenHeight) {
     options.screenWidth = width;
     options.screenHeight = height;
     platform::Engine engine(options);
-    platform::Scene& scene = engine.scenes.CreateScene("Test");
-    SceneObject& canvas = scene.AddRoot(std::make_unique<SceneObject>("Canvas"));
-    auto& scaler = canvas.AddComponent<platform::CanvasScaler>();
-    auto o = std::make_unique<SceneObject>("UiManager");
-    o->AddComponent<UiManager>().uiContent.Reset(&canvas.CreateChild("UiContent"));
-    scene.AddRoot(std::move(o));
+    platform::CanvasScaler& scaler = AddScaledUi(engine.scenes.CreateScene("Test"));
     EXPECT_EQ(scaler.referenceResolution, reference) << height;
     EXPECT_FLOAT_EQ(scaler.matchWidthOrHeight, match) << height;
     // The shorter side measures 1080 canvas units, whichever it is.
@@ -238,12 +247,7 @@ TEST(UiManagerStart, AdaptiveFitsTheCanvasScalerToTheScreenHeight) {
 
 TEST(UiManagerStart, AResizedWindowIsAdaptedAgain) {
   platform::Engine engine;
-  platform::Scene& scene = engine.scenes.CreateScene("Test");
-  SceneObject& canvas = scene.AddRoot(std::make_unique<SceneObject>("Canvas"));
-  auto& scaler = canvas.AddComponent<platform::CanvasScaler>();
-  auto o = std::make_unique<SceneObject>("UiManager");
-  o->AddComponent<UiManager>().uiContent.Reset(&canvas.CreateChild("UiContent"));
-  scene.AddRoot(std::move(o));
+  platform::CanvasScaler& scaler = AddScaledUi(engine.scenes.CreateScene("Test"));
   engine.Frame(1.f / 60.f);
   EXPECT_FLOAT_EQ(scaler.matchWidthOrHeight, 0.f);
   engine.screen = {1280, 720};
