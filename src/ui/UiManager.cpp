@@ -60,9 +60,10 @@ void UiManager::ShowGuide() {
   if (!guide) return;
   guide->SetActive(true);
   platform::Ref<SceneObject> shown = guide;
-  Tweens::Scale(guide->transform(), Vec3(1.f), GuideSeconds).OnComplete([shown, this] {
+  platform::Ref<UiManager> self(this);
+  Tweens::Scale(guide->transform(), Vec3(1.f), GuideSeconds).OnComplete([shown, self] {
     if (shown) shown->SetActive(false);
-    engine().saveStore().SaveBool(Key::FirstGame, false);
+    if (self) self->engine().saveStore().SaveBool(Key::FirstGame, false);
   });
 }
 

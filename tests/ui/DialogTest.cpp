@@ -7,7 +7,9 @@
 #include "app/HeadlessProcess.h"
 #include "bot/TapButton.h"
 #include "core/Config.h"
+#include "core/GameManager.h"
 #include "core/GameTypes.h"
+#include "platform/ContentError.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -317,4 +319,62 @@ TEST(FirstGameGuide, ScalesInOverFiveSecondsThenHidesAndIsNoLongerDue) {
   for (int i = 0; i < 4 * 60 + 5; ++i) engine.Frame(kFrame);
   EXPECT_FALSE(guide->activeSelf());
   EXPECT_FALSE(engine.saveStore().LoadBool(Key::FirstGame, true));
+}
+
+TEST_F(GameDialogs, AnUnlockClosesTheWarehouseAndPresentsTheNewCounter) {
+  SceneObject* shop = Find("/World/Shops/Shop1");
+  SceneObject* counter = shop->Find("Commoditys/TelevisionCounter");
+  SceneObject* camera = CameraManager::Instance()->commodityCounterCamera.get();
+  Player* player = Player::Instance();
+  counter->SetActive(false);
+  ui->ShowWarehouseDialog({CommodityType::SDGTV}, shop);
+  for (int i = 0; i < 30; ++i) engine.Frame(kFrame);
+
+  ui->HideWarehouseDialog(shop, CommodityType::SDGTV);
+  EXPECT_EQ(camera->transform().position(), counter->transform().position() + Config::CommodityCounterCameraOffset);
+  // Each step is checked a frame after it is due; `at` is the time since the click.
+  double at = 0.0;
+  auto runTo = [&](double seconds) {
+    while (at < seconds) {
+      engine.Frame(kFrame);
+      at += kFrame;
+    }
+  };
+  runTo(0.25);
+  EXPECT_TRUE(player->IsCanMove());
+  EXPECT_FALSE(camera->activeSelf());
+  runTo(0.34);
+  EXPECT_FALSE(ui->WarehouseDialog()->activeSelf()) << "closed in the show time";
+  EXPECT_FALSE(player->IsCanMove());
+  EXPECT_TRUE(camera->activeSelf());
+  EXPECT_FALSE(counter->activeSelf());
+  runTo(1.34);
+  EXPECT_TRUE(counter->activeSelf());
+  EXPECT_LT(counter->transform().localScale().x, 1.f) << "popping in";
+  EXPECT_EQ(AudioManager::Instance()->playCounts().count("Unlock"), 1u);
+  runTo(2.6);
+  EXPECT_FLOAT_EQ(counter->transform().localScale().x, 1.f);
+  EXPECT_TRUE(camera->activeSelf());
+  runTo(2.69);
+  EXPECT_FALSE(camera->activeSelf());
+  EXPECT_FALSE(player->IsCanMove());
+  runTo(3.69);
+  EXPECT_TRUE(player->IsCanMove());
+}
+
+TEST_F(GameDialogs, AnUnlockOfNoKindOnlyClosesAndAShopWithoutTheCounterIsAContentError) {
+  SceneObject* shop = Find("/World/Shops/Shop1");
+  ui->ShowWarehouseDialog({}, shop);
+  for (int i = 0; i < 30; ++i) engine.Frame(kFrame);
+  ui->HideWarehouseDialog(shop, CommodityType::NONE);
+  for (int i = 0; i < 120; ++i) engine.Frame(kFrame);
+  EXPECT_FALSE(ui->WarehouseDialog()->activeSelf());
+  EXPECT_FALSE(CameraManager::Instance()->commodityCounterCamera->activeSelf());
+  EXPECT_TRUE(Player::Instance()->IsCanMove());
+  try {
+    ui->HideWarehouseDialog(Find("/World/Street"), CommodityType::PHONE);
+    ADD_FAILURE() << "no exception";
+  } catch (const platform::ContentError& e) {
+    EXPECT_STREQ(e.what(), "找不到对应商品柜台");
+  }
 }
