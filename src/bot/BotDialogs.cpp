@@ -22,7 +22,7 @@ struct HeadsUpDialog {
 };
 const HeadsUpDialog kVisits[] = {
     {"/Canvas/UiContent/SettingButton", "/Canvas/SettingDialog",
-     {"Content/Vibration/Switch", "Content/Vibration/Switch"}},
+     {"Content/Vibration/Switch", "Content/Vibration/Switch", "Content/Guide/Switch", "Content/Guide/Switch"}},
     {"/Canvas/UiContent/DailyTaskButton", "/Canvas/DailyTaskDialog", {}}};
 
 bool IsOpen(const SceneObject* dialog) { return dialog && dialog->activeInHierarchy(); }

@@ -1,6 +1,6 @@
 #pragma once
 // The autoplay bot's hand on the dialogs: now and then it opens the settings or the daily-task dialog from the
-// heads-up display, looks at it for a moment (in the settings it flips the vibration switch off and on again) and
+// heads-up display, looks at it for a moment (in the settings it flips the vibration and guide switches off and on again) and
 // closes it with its close button; and it closes any dialog that
 // has stood open for a while without anyone acting on it (one that opened as the shop keeper walked onto the
 // service desk, say), since nothing moves under an open dialog. Every tap is a finger's (TapButton).

@@ -69,6 +69,7 @@ struct Key {
   static inline const std::string SettingMusic = "SettingMusic";
   static inline const std::string SettingSound = "SettingSound";
   static inline const std::string SettingVibration = "SettingVibration";
+  static inline const std::string SettingGuide = "SettingGuide";
   static inline const std::string WaiterData = "WaiterData";
   static inline const std::string SignInData = "SignInData";
   static inline const std::string TaskData = "TaskData";

@@ -18,9 +18,11 @@ void SettingManager::Awake() {
   isOpenMusic = save.LoadBool(Key::SettingMusic, true);
   isOpenSound = save.LoadBool(Key::SettingSound, true);
   isOpenVibration = save.LoadBool(Key::SettingVibration, true);
+  isOpenGuide = save.LoadBool(Key::SettingGuide, true);
   ShowIcon(ivMusic.get(), isOpenMusic, 0);
   ShowIcon(ivSound.get(), isOpenSound, 2);
   ShowIcon(ivVibration.get(), isOpenVibration, 4);
+  ShowIcon(ivGuide.get(), isOpenGuide, 6);
 }
 
 void SettingManager::ClickMusic() {
@@ -41,6 +43,11 @@ void SettingManager::ClickSound() {
 
 void SettingManager::ClickVibration() {
   Toggle(isOpenVibration, Key::SettingVibration, ivVibration.get(), 4);
+  Click();
+}
+
+void SettingManager::ClickGuide() {
+  Toggle(isOpenGuide, Key::SettingGuide, ivGuide.get(), 6);
   Click();
 }
 

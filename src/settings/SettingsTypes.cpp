@@ -26,11 +26,13 @@ void RegisterSettingsTypes() {
       .Field("ivMusic", &SettingManager::ivMusic)
       .Field("ivSound", &SettingManager::ivSound)
       .Field("ivVibration", &SettingManager::ivVibration)
+      .Field("ivGuide", &SettingManager::ivGuide)
       .Field("icons", &SettingManager::icons);
   platform::EventMethods::Global()
       .Register("ClickMusic", &SettingManager::ClickMusic)
       .Register("ClickSound", &SettingManager::ClickSound)
       .Register("ClickVibration", &SettingManager::ClickVibration)
+      .Register("ClickGuide", &SettingManager::ClickGuide)
       .Register("LanguageLeft", &SettingManager::LanguageLeft)
       .Register("LanguageRight", &SettingManager::LanguageRight);
 }

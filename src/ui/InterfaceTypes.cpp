@@ -4,6 +4,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEvent.h"
 #include "ui/GuideHand.h"
+#include "ui/NextGoalGuide.h"
 #include "ui/UiManager.h"
 
 void RegisterInterfaceTypes() {
@@ -21,6 +22,14 @@ void RegisterInterfaceTypes() {
       .Field("dailyTaskDialog", &UiManager::dailyTaskDialog)
       .Field("dialogShowTime", &UiManager::dialogShowTime)
       .Field("dialogFadeValue", &UiManager::dialogFadeValue);
+  registry.Register<NextGoalGuide>("NextGoalGuide")
+      .Field("arrow", &NextGoalGuide::arrow)
+      .Field("spot", &NextGoalGuide::spot)
+      .Field("arrowDistance", &NextGoalGuide::arrowDistance)
+      .Field("experiencedBuildings", &NextGoalGuide::experiencedBuildings)
+      .Field("idleSeconds", &NextGoalGuide::idleSeconds)
+      .Field("fadeSeconds", &NextGoalGuide::fadeSeconds)
+      .Field("arrivedDistance", &NextGoalGuide::arrivedDistance);
   registry.Register<GuideHand>("GuideHand")
       .Field("radius", &GuideHand::radius)
       .Field("turnSeconds", &GuideHand::turnSeconds);

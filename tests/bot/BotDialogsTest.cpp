@@ -54,9 +54,11 @@ TEST_F(BotDialogsTest, VisitsTheSettingsAndTheDailyTasksInTurnThroughTheirButton
   }
   EXPECT_TRUE(settingsSeen);
   EXPECT_FALSE(ui.settingDialog->activeSelf()) << "closed again through its button";
-  EXPECT_EQ(Clicks(), 4) << "opening, the vibration switch twice, closing";
+  EXPECT_EQ(Clicks(), 6) << "opening, the vibration and the guide switches twice each, closing";
   EXPECT_TRUE(SettingManager::Instance()->IsOpenVibration()) << "flipped back as it was";
   EXPECT_TRUE(engine.saveStore().LoadBool(Key::SettingVibration, false));
+  EXPECT_TRUE(SettingManager::Instance()->IsOpenGuide());
+  EXPECT_TRUE(engine.saveStore().LoadBool(Key::SettingGuide, false));
   RunUntil(2 * BotDialogs::VisitEverySeconds + 3.0);
   EXPECT_EQ(dialogs.visits(), 2);
   EXPECT_TRUE(ui.dailyTaskSequence) << "the second visit opened the daily tasks";

@@ -69,9 +69,11 @@ TEST(SettingManager, AFreshSaveHasEverySwitchOnAndTheMusicPlaying) {
   EXPECT_TRUE(run.settings().IsOpenMusic());
   EXPECT_TRUE(run.settings().IsOpenSound());
   EXPECT_TRUE(run.settings().IsOpenVibration());
+  EXPECT_TRUE(run.settings().IsOpenGuide());
   EXPECT_EQ(run.settings().ivMusic->sprite, "icon_music");
   EXPECT_EQ(run.settings().ivSound->sprite, "icon_sound");
   EXPECT_EQ(run.settings().ivVibration->sprite, "icon_vibration");
+  EXPECT_EQ(run.settings().ivGuide->sprite, "icon_guide");
   EXPECT_TRUE(run.MusicPlaying());
   EXPECT_TRUE(run.audio().bgSource->loop());
 }
@@ -86,7 +88,8 @@ TEST(SettingManager, EachSwitchIsStoredAndShownAgainAfterARestart) {
   } cases[] = {{"music", &SettingManager::ClickMusic, Key::SettingMusic, &SettingManager::ivMusic, "icon_music_off"},
                {"sound", &SettingManager::ClickSound, Key::SettingSound, &SettingManager::ivSound, "icon_sound_off"},
                {"vibration", &SettingManager::ClickVibration, Key::SettingVibration, &SettingManager::ivVibration,
-                "icon_vibration_off"}};
+                "icon_vibration_off"},
+               {"guide", &SettingManager::ClickGuide, Key::SettingGuide, &SettingManager::ivGuide, "icon_guide_off"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string save = TempSave(std::string("settings-") + c.name);

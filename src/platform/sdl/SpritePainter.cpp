@@ -436,6 +436,11 @@ void PaintSoundOff(SpriteCanvas& c) {
   StrikeThrough(c);
 }
 
+void PaintGuideOff(SpriteCanvas& c) {
+  PaintArrow(c);
+  StrikeThrough(c);
+}
+
 void PaintVibrationOff(SpriteCanvas& c) {
   PaintVibration(c);
   StrikeThrough(c);
@@ -461,6 +466,7 @@ constexpr NamedPainter kPainters[] = {
     {"icon_settings", PaintSettings}, {"icon_warehouse", PaintWarehouse}, {"icon_ad", PaintAd},
     {"icon_music", PaintMusic}, {"icon_sound", PaintSound}, {"icon_vibration", PaintVibration},
     {"icon_music_off", PaintMusicOff}, {"icon_sound_off", PaintSoundOff}, {"icon_vibration_off", PaintVibrationOff},
+    {"icon_guide", PaintArrow}, {"icon_guide_off", PaintGuideOff},
 };
 
 }  // namespace
