@@ -188,3 +188,47 @@ TEST_F(TextRendering, EmptyTextGivesAnEmptyPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextRendering, BoldStrokesAreHeavier) {
+  TextBlock bold = Plain("+$120", 40);
+  bold.bold = true;
+  const auto heavy = renderer.Render(bold);
+  const auto regular = renderer.Render(Plain("+$120", 40));
+  auto ink = [](const platform::sdl::Image& image) {
+    int n = 0;
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) n += image.pixels[i] > 128;
+    return n;
+  };
+  EXPECT_GT(ink(heavy->image), ink(regular->image) * 11 / 10);
+}
+
+TEST_F(TextRendering, AnOutlineRimsEveryGlyphInItsColourAndWidensThePicture) {
+  TextBlock outlined = Plain("+$8", 40);
+  outlined.outline = 4;
+  outlined.outlineColor = {0.1f, 0.2f, 0.1f, 1.f};
+  const auto rimmed = renderer.Render(outlined);
+  const auto plain = renderer.Render(Plain("+$8", 40));
+  EXPECT_EQ(rimmed->image.width, plain->image.width + 8);
+  EXPECT_EQ(rimmed->image.height, plain->image.height + 8);
+  // Along the middle row: glyph ink stays white, and every run of it is entered through the dark rim.
+  const auto& image = rimmed->image;
+  const int y = image.height / 2;
+  int entries = 0, rimmedEntries = 0;
+  bool inGlyph = false;
+  for (int x = 3; x < image.width; ++x) {
+    const std::uint8_t* p = image.At(x, y);
+    const bool white = p[3] > 200 && p[0] > 200;
+    if (white && !inGlyph) {
+      ++entries;
+      const std::uint8_t* before = image.At(x - 3, y);
+      rimmedEntries += before[3] > 200 && before[0] < 60;
+    }
+    inGlyph = white;
+  }
+  EXPECT_GT(entries, 0);
+  EXPECT_EQ(rimmedEntries, entries) << "a dark rim before every stroke of white";
+}
+
+}  // namespace

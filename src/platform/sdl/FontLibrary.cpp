@@ -18,10 +18,11 @@ FontLibrary::~FontLibrary() {
   if (ttfReady_) TTF_Quit();
 }
 
-TTF_Font* FontLibrary::Font(FontFace face, int pixelSize) {
+TTF_Font* FontLibrary::Font(FontFace face, int pixelSize, bool bold, int outline) {
   if (!ttfReady_) return nullptr;
   pixelSize = std::clamp(pixelSize, 4, 256);
-  auto [it, added] = fonts_.try_emplace({face, pixelSize}, nullptr);
+  outline = std::clamp(outline, 0, 32);
+  auto [it, added] = fonts_.try_emplace({face, pixelSize, bold, outline}, nullptr);
   if (!added) return it->second;
   const char* path = face == FontFace::Hei ? kHeiPath : kDejaVuPath;
   it->second = TTF_OpenFontIndex(path, pixelSize, 0);
@@ -29,7 +30,11 @@ TTF_Font* FontLibrary::Font(FontFace face, int pixelSize) {
     reported_[face] = true;
     Log::Line(std::string("TEXT: cannot open font ") + path + ": " + TTF_GetError());
   }
-  if (it->second) TTF_SetFontHinting(it->second, TTF_HINTING_LIGHT);
+  if (!it->second) return nullptr;
+  TTF_SetFontHinting(it->second, TTF_HINTING_LIGHT);
+  // Each style is a font object of its own: the shared ones are never restyled in passing.
+  if (bold) TTF_SetFontStyle(it->second, TTF_STYLE_BOLD);
+  if (outline > 0) TTF_SetFontOutline(it->second, outline);
   return it->second;
 }
 

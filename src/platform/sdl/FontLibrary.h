@@ -4,7 +4,7 @@
 // of text by the glyphs it provides.
 #include <map>
 #include <string>
-#include <utility>
+#include <tuple>
 
 #include <SDL_ttf.h>
 
@@ -24,9 +24,9 @@ class FontLibrary {
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
-  /// The face at `pixelSize` (clamped to 4..256), opened on first use; nullptr when its file cannot be opened
-  /// (logged once).
-  TTF_Font* Font(FontFace face, int pixelSize);
+  /// The face at `pixelSize` (clamped to 4..256), bold or not, drawing only an outline `outline` pixels wide
+  /// (0: the glyphs themselves), opened on first use; nullptr when its file cannot be opened (logged once).
+  TTF_Font* Font(FontFace face, int pixelSize, bool bold = false, int outline = 0);
   /// Whether the face has a glyph for `c` (spaces and controls always count as provided).
   bool Provides(FontFace face, char32_t c);
   /// The face for a piece: the script's preferred face if it has every glyph, else the other one if that does,
@@ -35,7 +35,7 @@ class FontLibrary {
 
  private:
   bool ttfReady_ = false;
-  std::map<std::pair<FontFace, int>, TTF_Font*> fonts_;
+  std::map<std::tuple<FontFace, int, bool, int>, TTF_Font*> fonts_;
   std::map<FontFace, bool> reported_;  // faces whose file failed to open
 };
 

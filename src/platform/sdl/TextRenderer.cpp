@@ -30,7 +30,9 @@ struct Line {
 
 std::string CacheKey(const TextBlock& block) {
   std::ostringstream key;
-  key << block.pixelsPerUnit << '|' << block.wrapWidth << '|' << int(block.align);
+  key << block.pixelsPerUnit << '|' << block.wrapWidth << '|' << int(block.align) << '|' << block.bold << '|'
+      << block.outline << ',' << std::lround(block.outlineColor.x * 255) << ',' << std::lround(block.outlineColor.y * 255)
+      << ',' << std::lround(block.outlineColor.z * 255) << ',' << std::lround(block.outlineColor.w * 255);
   for (const TextRun& run : block.runs) {
     key << '|' << run.size << ',' << std::lround(run.color.x * 255) << ',' << std::lround(run.color.y * 255) << ','
         << std::lround(run.color.z * 255) << ',' << std::lround(run.color.w * 255) << ':' << run.text.size() << ':'
@@ -82,7 +84,7 @@ class LineMaker {
   Measured Measure(LayoutPiece piece) {
     Measured m;
     m.face = fonts_.Choose(piece);
-    m.font = fonts_.Font(m.face, PixelSize(block_, piece.style));
+    m.font = fonts_.Font(m.face, PixelSize(block_, piece.style), block_.bold);
     m.utf8 = EncodeUtf8(piece.text);
     m.piece = std::move(piece);
     if (!m.font) return m;
@@ -141,7 +143,23 @@ std::vector<std::pair<std::size_t, std::size_t>> Wrap(LineMaker& maker, std::u32
   return lines;
 }
 
-void Composite(Image& image, const SDL_Surface* glyphs, int left, int top, Color colour) {
+// How a glyph's pixel meets what is already in the picture.
+enum class Blend {
+  Max,   // pieces side by side: the stronger ink wins where they touch
+  Over,  // a glyph over its own outline
+};
+
+// Straight-alpha "over": `colour` at `alpha` laid on the pixel.
+void BlendOver(std::uint8_t* out, Color colour, float alpha) {
+  const float under = float(out[3]) / 255.f * (1.f - alpha);
+  const float total = alpha + under;
+  if (total <= 0.f) return;
+  for (int i = 0; i < 3; ++i)
+    out[i] = std::uint8_t(std::lround((Clamp01(colour[i]) * 255.f * alpha + float(out[i]) * under) / total));
+  out[3] = std::uint8_t(std::lround(total * 255.f));
+}
+
+void Composite(Image& image, const SDL_Surface* glyphs, int left, int top, Color colour, Blend blend = Blend::Max) {
   const auto* format = glyphs->format;
   for (int y = 0; y < glyphs->h; ++y) {
     const int ty = top + y;
@@ -157,6 +175,10 @@ void Composite(Image& image, const SDL_Surface* glyphs, int left, int top, Color
       if (a == 0) continue;
       std::uint8_t* out = image.At(tx, ty);
       const auto alpha = std::uint8_t(std::lround(float(a) * colour.w));
+      if (blend == Blend::Over) {
+        BlendOver(out, colour, float(alpha) / 255.f);
+        continue;
+      }
       if (alpha < out[3]) continue;
       out[0] = std::uint8_t(std::lround(Clamp01(colour.x) * 255.f));
       out[1] = std::uint8_t(std::lround(Clamp01(colour.y) * 255.f));
@@ -164,6 +186,27 @@ void Composite(Image& image, const SDL_Surface* glyphs, int left, int top, Color
       out[3] = alpha;
     }
   }
+}
+
+// The glyphs of one piece at (x, top); with an outline, the rim first and the glyphs over it.
+void DrawPiece(FontLibrary& fonts, const TextBlock& block, const Measured& m, Image& image, int x, int top,
+               Color colour) {
+  auto draw = [&](TTF_Font* font, int left, int up, Color ink, Blend blend) {
+    TTF_SetFontDirection(font, m.piece.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(font, ScriptTag(m.piece.script));
+    if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, m.utf8.c_str(), SDL_Color{255, 255, 255, 255})) {
+      Composite(image, glyphs, left, up, ink, blend);
+      SDL_FreeSurface(glyphs);
+    }
+  };
+  if (block.outline <= 0) {
+    draw(m.font, x, top, colour, Blend::Max);
+    return;
+  }
+  // SDL_ttf draws an outlined glyph `outline` pixels larger on every side.
+  if (TTF_Font* rim = fonts.Font(m.face, PixelSize(block, m.piece.style), block.bold, block.outline))
+    draw(rim, x - block.outline, top - block.outline, block.outlineColor, Blend::Max);
+  draw(m.font, x, top, colour, Blend::Over);
 }
 
 }  // namespace
@@ -207,25 +250,20 @@ std::shared_ptr<TextImage> TextRenderer::Build(const TextBlock& block) {
     width = std::max(width, line.width);
     height += line.height;
   }
-  result->image = Image(width, std::max(height, 1));
+  // An outline reaches past the glyphs on every side; the picture grows to keep it.
+  const int pad = std::max(block.outline, 0);
+  result->image = Image(width + 2 * pad, std::max(height, 1) + 2 * pad);
   result->lineCount = int(lines.size());
-  int top = 0;
+  int top = pad;
   for (int index = 0; index < int(lines.size()); ++index) {
     const Line& line = lines[std::size_t(index)];
-    int x = block.align == TextBlock::Align::Left     ? 0
-            : block.align == TextBlock::Align::Right ? width - line.width
-                                                      : (width - line.width) / 2;
+    int x = pad + (block.align == TextBlock::Align::Left    ? 0
+                   : block.align == TextBlock::Align::Right ? width - line.width
+                                                             : (width - line.width) / 2);
     const int baseline = top + (line.height - line.ascent - line.descent) / 2 + line.ascent;
     for (const Measured& m : line.pieces) {
       const Color colour = block.runs[std::size_t(m.piece.style)].color;
-      if (m.font && !m.utf8.empty()) {
-        TTF_SetFontDirection(m.font, m.piece.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-        TTF_SetFontScriptName(m.font, ScriptTag(m.piece.script));
-        if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(m.font, m.utf8.c_str(), SDL_Color{255, 255, 255, 255})) {
-          Composite(result->image, glyphs, x, baseline - m.ascent, colour);
-          SDL_FreeSurface(glyphs);
-        }
-      }
+      if (m.font && !m.utf8.empty()) DrawPiece(fonts_, block, m, result->image, x, baseline - m.ascent, colour);
       result->pieces.push_back({m.piece.text, m.face, m.piece.script, m.piece.rightToLeft, index, x,
                                 baseline - m.ascent, m.width, m.ascent + m.descent});
       x += m.width;

@@ -20,6 +20,9 @@ struct TextBlock {
   float pixelsPerUnit = 1.f;  ///< picture pixels per canvas unit
   int wrapWidth = 0;          ///< pixels; 0: lines break only at "\n"
   Align align = Align::Left;  ///< of each line inside the picture
+  bool bold = false;
+  int outline = 0;             ///< pixels of outlineColor around every glyph; the picture grows by it on each side
+  Color outlineColor{0.f, 0.f, 0.f, 1.f};
 };
 
 /// Where one piece of text went, for those who need to know (tests, hit areas).

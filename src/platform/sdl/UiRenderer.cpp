@@ -308,6 +308,9 @@ void UiRenderer::AddText(const platform::Text& text, const UiSystem::DrawItem& i
   block.pixelsPerUnit = scale;
   block.wrapWidth = item.rect.width > 0.f ? int(std::ceil(item.rect.width * scale)) + 1 : 0;
   block.align = HorizontalOf(text.alignment);
+  block.bold = text.bold;
+  block.outline = text.outlineWidth > 0.f ? std::max(1, int(std::lround(text.outlineWidth * scale))) : 0;
+  block.outlineColor = text.outlineColor;
   const std::shared_ptr<const TextImage> picture = text_.Render(block);
   if (picture->image.empty()) return;
   ++stats_.graphics;

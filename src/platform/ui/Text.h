@@ -25,6 +25,11 @@ class Text : public ComponentOf<Text, Graphic> {
   Alignment alignment = Alignment::UpperLeft;
   /// Honour the <color> and <size> tags (see RichText.h); when false they are shown as written.
   bool supportRichText = true;
+  /// Heavier strokes, for texts that must read over a busy scene.
+  bool bold = false;
+  /// A rim of outlineColor this many canvas units wide around every glyph; 0 draws none.
+  float outlineWidth = 0.f;
+  Color outlineColor{0.f, 0.f, 0.f, 1.f};
 
   /// The runs to draw, in reading order, in the text's colour and size where no tag says otherwise.
   std::vector<TextRun> runs() const;

@@ -199,7 +199,10 @@ void RegisterUiTypes() {
   text.Field("text", &Text::text)
       .Field("fontSize", &Text::fontSize)
       .Field("alignment", &Text::alignment)
-      .Field("supportRichText", &Text::supportRichText);
+      .Field("supportRichText", &Text::supportRichText)
+      .Field("bold", &Text::bold)
+      .Field("outlineWidth", &Text::outlineWidth)
+      .Field("outlineColor", &Text::outlineColor);
 
   registry.Register<Button>("Button")
       .Field("interactable", &Button::interactable_)
