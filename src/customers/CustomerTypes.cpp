@@ -3,6 +3,7 @@
 #include "customers/Customer.h"
 #include "customers/CustomerBehaviour.h"
 #include "customers/CustomerCreateManager.h"
+#include "customers/Outfit.h"
 #include "customers/ShopController.h"
 #include "platform/Animator.h"
 #include "platform/ComponentRegistry.h"
@@ -14,5 +15,6 @@ void RegisterCustomerTypes() {
       .Field("customerTemplates", &CustomerCreateManager::customerTemplates)
       .Field("shopContent", &CustomerCreateManager::shopContent);
   registry.Register<ShopController>("ShopController");
+  registry.Register<Outfit>("Outfit").Field("groups", &Outfit::groups).Field("colors", &Outfit::colors);
   platform::AnimatorStateHooks::Global().Register<CustomerBehaviour>("CustomerBehaviour");
 }
