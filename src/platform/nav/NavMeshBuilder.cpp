@@ -188,8 +188,7 @@ struct NavMeshBuilder::Tile {
   }
 
   bool BuildPolygons() {
-    Check(rcBuildDistanceField(&ctx, *chf), "building a distance field");
-    Check(rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea), "building regions");
+    Check(rcBuildLayerRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea), "building regions");
     ContoursPtr contours(rcAllocContourSet());
     Check(contours && rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours),
           "tracing contours");
