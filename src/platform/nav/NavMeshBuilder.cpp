@@ -143,7 +143,9 @@ struct NavMeshBuilder::Tile {
   }
 
   // Each triangle is walkable when its outward normal is within the slope limit; the winding of the corners does
-  // not matter, so mirrored (negatively scaled) floors work too.
+  // not matter, so mirrored (negatively scaled) floors work too. Faces that look down are left out: they are never
+  // ground, and a floor's underside is no ceiling (the stores have one storey), so they would only add spans below
+  // the ground that the compact field drops, and they cost as much to rasterise as the tops.
   void RasterizeBox(const NavBoxCorners& box, float walkableCos) {
     Vec3 middle{0.f};
     for (const Vec3& c : box) middle += c / 8.f;
@@ -151,6 +153,7 @@ struct NavMeshBuilder::Tile {
       for (int side = 0; side < 2; ++side) {
         const auto f = FaceCorners(axis, side);
         const Vec3 outward = (box[f[0]] + box[f[1]] + box[f[2]] + box[f[3]]) / 4.f - middle;
+        if (outward.y < 0.f) continue;
         RasterizeTriangle(box[f[0]], box[f[1]], box[f[2]], outward, walkableCos);
         RasterizeTriangle(box[f[0]], box[f[2]], box[f[3]], outward, walkableCos);
       }

@@ -1,6 +1,6 @@
 #pragma once
 // Bakes a tiled navigation mesh with Recast from world-space boxes: floors give their upward faces as walkable
-// ground, obstacles cut their footprint out of it, and the walkable area keeps the agent radius away from every edge.
+// ground (their undersides are no ceiling: agents are not kept from walking beneath a floor), obstacles cut their footprint out of it, and the walkable area keeps the agent radius away from every edge.
 // Tiles let a change of obstacles rebuild only the few tiles it touches.
 #include <array>
 #include <memory>
