@@ -577,6 +577,30 @@ TEST_F(UiTest, AnchoredPositionStaysWhenTheParentResizesAndFollowsTransformMoves
   EXPECT_EQ(close.anchoredPosition(), Vec2(-25, -30));
 }
 
+TEST_F(UiTest, ACanvasLaidOutBeforeIsLaidOutAgainWhenARectangleOrItsScaleChanges) {
+  SceneObject& canvas = AddCanvas("Canvas");
+  auto& scaler = canvas.AddComponent<CanvasScaler>();
+  scaler.referenceResolution = {540, 960};
+  SceneObject& panel = canvas.CreateChild("Panel");
+  auto& panelRect = panel.AddComponent<RectTransform>();
+  panelRect.sizeDelta = {400, 200};
+  auto& close = panel.CreateChild("Close").AddComponent<RectTransform>();
+  close.anchorMin = close.anchorMax = {1, 1};
+  close.SetAnchoredPosition({-30, -30});
+  engine.Frame(1.f / 60.f);
+  engine.Frame(1.f / 60.f);  // nothing changed: nothing moves
+  EXPECT_EQ(Vec2(close.transform().localPosition()), Vec2(170, 70));
+
+  panelRect.sizeDelta = {600, 300};
+  engine.Frame(1.f / 60.f);
+  EXPECT_EQ(Vec2(close.transform().localPosition()), Vec2(270, 120)) << "the parent grew";
+
+  scaler.referenceResolution = {1080, 1920};  // the same screen, half the scale
+  engine.Frame(1.f / 60.f);
+  EXPECT_FLOAT_EQ(canvas.transform().localScale().x, 0.5f);
+  ExpectNear(close.transform().position(), {270 + 135, 480 + 60, 0});
+}
+
 TEST_F(UiTest, ReparentingKeepsTheWorldPositionAndAnchorsAfresh) {
   SceneObject& canvas = AddCanvas("Canvas");
   SceneObject& left = AddElement(canvas, "Left", {-100, 0}, {200, 200});

@@ -11,6 +11,7 @@ struct Rect {
   float width = 0.f;
   float height = 0.f;
 
+  bool operator==(const Rect&) const = default;
   Vec2 min() const { return {x, y}; }
   Vec2 max() const { return {x + width, y + height}; }
   Vec2 size() const { return {width, height}; }

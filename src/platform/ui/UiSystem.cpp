@@ -207,6 +207,33 @@ void UiSystem::PlanTree(SceneObject& object, int parent, std::vector<LayoutPlan:
     if (child->activeSelf()) PlanTree(*child, own, items);
 }
 
+UiSystem::LayoutInputs UiSystem::InputsOf(Canvas& canvas) {
+  LayoutInputs in;
+  if (SceneObject* p = canvas.gameObject().parent())
+    if (const RectTransform* parent = p->GetComponent<RectTransform>()) in.outer = parent->rect();
+  in.screen = {float(canvas.engine().screen.width), float(canvas.engine().screen.height)};
+  in.screenSpace = canvas.isScreenSpace();
+  in.scaleFactor = canvas.scaleFactor();
+  const Transform& root = canvas.transform();
+  in.rootPosition = root.localPosition();
+  in.rootScale = root.localScale();
+  in.rootRotation = root.localRotation();
+  return in;
+}
+
+UiSystem::RectInputs UiSystem::InputsOf(const RectTransform& rect) {
+  return {rect.anchorMin, rect.anchorMax, rect.pivot, rect.sizeDelta};
+}
+
+bool UiSystem::Unchanged(const LayoutPlan& plan, const LayoutInputs& inputs) {
+  if (!plan.laidOut || !(plan.inputs == inputs)) return false;
+  for (size_t i = 0; i < plan.items.size(); ++i)
+    if (!(plan.rectInputs[i] == InputsOf(*plan.items[i].rect))) return false;
+  return true;
+}
+
+// A layout moves only what its inputs moved, so a canvas whose tree and inputs are as they were at its last layout
+// is skipped: most frames nothing of the interface's rectangles changes.
 void UiSystem::Layout(Canvas& canvas, LayoutPlan& plan) {
   const Scene* scene = canvas.gameObject().scene();
   if (!scene || plan.scene != scene || plan.version != scene->structureVersion()) {
@@ -214,20 +241,24 @@ void UiSystem::Layout(Canvas& canvas, LayoutPlan& plan) {
     PlanTree(canvas.gameObject(), LayoutPlan::kOuterRect, plan.items);
     plan.scene = scene;
     plan.version = scene ? scene->structureVersion() : 0;
+    plan.laidOut = false;
   }
-  std::optional<Rect> outer;
-  if (SceneObject* p = canvas.gameObject().parent())
-    if (const RectTransform* parent = p->GetComponent<RectTransform>()) outer = parent->rect();
+  const LayoutInputs inputs = InputsOf(canvas);
+  if (Unchanged(plan, inputs)) return;
   laidOut_.resize(plan.items.size());
+  plan.rectInputs.resize(plan.items.size());
   for (size_t i = 0; i < plan.items.size(); ++i) {
     const LayoutPlan::Item& item = plan.items[i];
     std::optional<Rect> parentRect;
     if (item.parent >= 0)
       parentRect = laidOut_[size_t(item.parent)];
     else if (item.parent == LayoutPlan::kOuterRect)
-      parentRect = outer;
+      parentRect = inputs.outer;
     laidOut_[i] = item.rect->Layout(parentRect);
+    plan.rectInputs[i] = InputsOf(*item.rect);
   }
+  plan.inputs = InputsOf(canvas);  // placing a screen canvas sets its root's pose
+  plan.laidOut = true;
 }
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {

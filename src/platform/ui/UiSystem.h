@@ -108,6 +108,20 @@ class UiSystem : public EngineSystem {
 
   /// A canvas's active rectangles in hierarchy order, each with the index of its parent's rectangle, so that a
   /// layout pass is a walk down a list; rebuilt whenever the scene's tree changes.
+  /// What a layout reads besides the tree's shape: the same inputs lay everything out where it already is.
+  struct LayoutInputs {
+    std::optional<Rect> outer;  // the canvas's parent rectangle
+    Vec2 screen{0.f};
+    bool screenSpace = false;
+    float scaleFactor = 1.f;
+    Vec3 rootPosition{0.f}, rootScale{1.f};
+    Quat rootRotation{1.f, 0.f, 0.f, 0.f};
+    bool operator==(const LayoutInputs&) const = default;
+  };
+  struct RectInputs {
+    Vec2 anchorMin, anchorMax, pivot, sizeDelta;
+    bool operator==(const RectInputs&) const = default;
+  };
   struct LayoutPlan {
     static constexpr int kNoParentRect = -1, kOuterRect = -2;  // parent indices that are not list entries
     struct Item {
@@ -117,7 +131,14 @@ class UiSystem : public EngineSystem {
     const Scene* scene = nullptr;
     unsigned long long version = 0;
     std::vector<Item> items;
+    bool laidOut = false;              // the plan's last layout read the inputs below
+    LayoutInputs inputs;               // as the last layout read them
+    std::vector<RectInputs> rectInputs;  // by item
   };
+  static LayoutInputs InputsOf(Canvas& canvas);
+  static RectInputs InputsOf(const RectTransform& rect);
+  /// True when neither the canvas nor any rectangle of the plan changed what it gives the layout since the last.
+  static bool Unchanged(const LayoutPlan& plan, const LayoutInputs& inputs);
   struct CanvasEntry {
     Ref<Canvas> canvas;
     LayoutPlan plan;
