@@ -66,6 +66,8 @@ inline constexpr std::array kSprites = {
     SpriteInfo{"icon_music_off", "the musical note struck through by a white bar with a dark rim"},
     SpriteInfo{"icon_sound_off", "the loudspeaker struck through by a white bar with a dark rim"},
     SpriteInfo{"icon_vibration_off", "the vibrating phone struck through by a white bar with a dark rim"},
+    SpriteInfo{"icon_guide", "the thick white arrow of the guide to the next goal"},
+    SpriteInfo{"icon_guide_off", "the guide's arrow struck through by a white bar with a dark rim"},
 };
 
 /// The sprite of that name, or nullptr.

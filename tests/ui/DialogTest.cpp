@@ -13,12 +13,14 @@
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
+#include "platform/SpriteCatalog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/Player.h"
 #include "settings/AudioManager.h"
+#include "settings/SettingManager.h"
 #include "ui/UiManager.h"
 
 using platform::SceneObject;
@@ -377,4 +379,14 @@ TEST_F(GameDialogs, AnUnlockOfNoKindOnlyClosesAndAShopWithoutTheCounterIsAConten
   } catch (const platform::ContentError& e) {
     EXPECT_STREQ(e.what(), "找不到对应商品柜台");
   }
+}
+
+TEST_F(GameDialogs, EverySpriteTheInterfaceNamesIsInTheCatalogue) {
+  std::vector<std::pair<std::string, std::string>> named;  // (where, sprite)
+  for (const auto& root : engine.activeScene()->roots())
+    for (const platform::Image* image : root->GetComponentsInChildren<platform::Image>(true))
+      if (!image->sprite.empty()) named.emplace_back(image->gameObject().Path(), image->sprite);
+  for (const std::string& icon : SettingManager::Instance()->icons) named.emplace_back("SettingManager.icons", icon);
+  ASSERT_GT(named.size(), 50u);
+  for (const auto& [where, sprite] : named) EXPECT_NE(platform::FindSprite(sprite), nullptr) << where << ": " << sprite;
 }
