@@ -229,6 +229,20 @@ TEST(UiRouting, ElementsThatTakeNoPointerEventsLetItThrough) {
   gEvents = nullptr;
 }
 
+TEST_F(UiTest, ACanvasMovedLaterInTheSceneComesOnTop) {
+  SceneObject& holder = scene.AddRoot(std::make_unique<SceneObject>("Holder"));
+  SceneObject& first = AddCanvas("First");
+  first.SetParent(&holder, false);
+  AddElement(first, "FirstButton", {0, 0}).AddComponent<PointerRecorder>();
+  SceneObject& second = AddCanvas("Second");
+  AddElement(second, "SecondButton", {0, 0}).AddComponent<PointerRecorder>();
+  Tap(centre);
+  first.SetParent(nullptr, false);  // now the last root of the scene
+  Tap(centre);
+  EXPECT_EQ(events, Events({"SecondButton.Down", "SecondButton.Up", "SecondButton.Click", "FirstButton.Down",
+                            "FirstButton.Up", "FirstButton.Click"}));
+}
+
 TEST_F(UiTest, EventsBubbleToTheFirstAncestorThatHandlesThem) {
   SceneObject& canvas = AddCanvas("Canvas");
   SceneObject& panel = AddElement(canvas, "Panel", {0, 0}, {300, 300});

@@ -99,22 +99,41 @@ Rect ScreenBounds(const Rect& r, const Mat4& localToWorld) {
 void UiSystem::AddCanvas(Canvas& canvas) {
   for (const CanvasEntry& e : canvases_)
     if (e.canvas.get() == &canvas) return;
-  canvases_.push_back(CanvasEntry{Ref<Canvas>(&canvas), {}});
+  CanvasEntry entry;
+  entry.canvas.Reset(&canvas);
+  canvases_.push_back(std::move(entry));
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
   std::erase_if(canvases_, [&](const CanvasEntry& e) { return !e.canvas || e.canvas.get() == &canvas; });
 }
 
+// Working out where a canvas stands in the scene is the dearest part of ordering them, and pointer routing orders
+// them at every event; the place holds until the scene's tree changes.
+const std::vector<int>& UiSystem::SceneOrder(const CanvasEntry& entry) {
+  const SceneObject& object = entry.canvas->gameObject();
+  const Scene* scene = object.scene();
+  if (!scene || entry.orderScene != scene || entry.orderVersion != scene->structureVersion()) {
+    entry.order = HierarchyKey(object);
+    entry.orderScene = scene;
+    entry.orderVersion = scene ? scene->structureVersion() : 0;
+  }
+  return entry.order;
+}
+
 std::vector<Canvas*> UiSystem::RootCanvases() const {
-  std::vector<std::pair<std::pair<int, std::vector<int>>, Canvas*>> keyed;
+  std::vector<std::pair<std::pair<int, const std::vector<int>*>, Canvas*>> keyed;
   for (const CanvasEntry& entry : canvases_) {
     Canvas* c = entry.canvas.get();
     if (!c || !c->isActiveAndEnabled() || c->gameObject().IsDestroyed() || !c->isRootCanvas()) continue;
-    keyed.push_back({{c->sortingOrder, HierarchyKey(c->gameObject())}, c});
+    keyed.push_back({{c->sortingOrder, &SceneOrder(entry)}, c});
   }
-  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    if (a.first.first != b.first.first) return a.first.first < b.first.first;
+    return *a.first.second < *b.first.second;
+  });
   std::vector<Canvas*> out;
+  out.reserve(keyed.size());
   for (auto& [key, c] : keyed) out.push_back(c);
   return out;
 }

@@ -142,7 +142,12 @@ class UiSystem : public EngineSystem {
   struct CanvasEntry {
     Ref<Canvas> canvas;
     LayoutPlan plan;
+    // The canvas's place in the scene's order (sibling indices from the root down), as of `orderVersion`.
+    mutable std::vector<int> order;
+    mutable const Scene* orderScene = nullptr;
+    mutable unsigned long long orderVersion = 0;
   };
+  static const std::vector<int>& SceneOrder(const CanvasEntry& entry);
   static void PlanTree(SceneObject& object, int parent, std::vector<LayoutPlan::Item>& items);
   void Layout(Canvas& canvas, LayoutPlan& plan);
 
