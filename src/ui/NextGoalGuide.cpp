@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "core/GameManager.h"
 #include "customers/Customer.h"
@@ -52,27 +53,47 @@ bool Carries(const GuideSnapshot& s, CommodityType kind) {
   return std::find(s.carried.begin(), s.carried.end(), kind) != s.carried.end();
 }
 
-}  // namespace
+const GuideSnapshot::Counter* OpenCounter(const GuideSnapshot& s, CommodityType kind) {
+  const auto it = std::find_if(s.counters.begin(), s.counters.end(), [&](const auto& c) { return c.kind == kind; });
+  return it == s.counters.end() ? nullptr : &*it;
+}
 
-GuideTarget ChooseGuideTarget(const GuideSnapshot& s) {
-  using Wanting = GuideSnapshot::Wanting;
-  if (const Wanting* w = Nearest(s.waiting, s.player, &Wanting::at, [&](const Wanting& w) { return Carries(s, w.kind); }))
-    return {GuideGoal::Serve, w->at};
-  if (!s.money.empty()) {
-    const auto nearest = std::min_element(s.money.begin(), s.money.end(), [&](Vec3 a, Vec3 b) {
-      return FlatDistance(s.player, a) < FlatDistance(s.player, b);
-    });
-    return {GuideGoal::Collect, *nearest};
-  }
+using Wanting = GuideSnapshot::Wanting;
+
+std::optional<GuideTarget> Serve(const GuideSnapshot& s) {
+  const Wanting* w = Nearest(s.waiting, s.player, &Wanting::at, [&](const Wanting& w) { return Carries(s, w.kind); });
+  if (!w) return std::nullopt;
+  return GuideTarget{GuideGoal::Serve, w->at};
+}
+
+std::optional<GuideTarget> Collect(const GuideSnapshot& s) {
+  if (s.money.empty()) return std::nullopt;
+  const auto nearest = std::min_element(s.money.begin(), s.money.end(), [&](Vec3 a, Vec3 b) {
+    return FlatDistance(s.player, a) < FlatDistance(s.player, b);
+  });
+  return GuideTarget{GuideGoal::Collect, *nearest};
+}
+
+std::optional<GuideTarget> Buy(const GuideSnapshot& s) {
   const GuideSnapshot::Offer* cheapest = nullptr;
   for (const auto& offer : s.onOffer)
     if (offer.cost <= s.gold && (!cheapest || offer.cost < cheapest->cost)) cheapest = &offer;
-  if (cheapest) return {GuideGoal::Buy, cheapest->at};
-  auto open = [&](CommodityType kind) {
-    return std::find_if(s.counters.begin(), s.counters.end(), [&](const auto& c) { return c.kind == kind; });
-  };
-  if (const Wanting* w = Nearest(s.waiting, s.player, &Wanting::at, [&](const Wanting& w) { return open(w.kind) != s.counters.end(); }))
-    return {GuideGoal::Fetch, open(w->kind)->at};
+  if (!cheapest) return std::nullopt;
+  return GuideTarget{GuideGoal::Buy, cheapest->at};
+}
+
+std::optional<GuideTarget> Fetch(const GuideSnapshot& s) {
+  const Wanting* w =
+      Nearest(s.waiting, s.player, &Wanting::at, [&](const Wanting& w) { return OpenCounter(s, w.kind) != nullptr; });
+  if (!w) return std::nullopt;
+  return GuideTarget{GuideGoal::Fetch, OpenCounter(s, w->kind)->at};
+}
+
+}  // namespace
+
+GuideTarget ChooseGuideTarget(const GuideSnapshot& s) {
+  for (auto rule : {Serve, Collect, Buy, Fetch})
+    if (std::optional<GuideTarget> target = rule(s)) return *target;
   return {};
 }
 
@@ -109,18 +130,21 @@ GuideSnapshot NextGoalGuide::Look() const {
   const Player& player = *Player::Instance();
   s.player = player.transform().position();
   for (const auto& product : player.commodityList)
-    if (const Commodity* commodity = product ? product->GetComponent<Commodity>() : nullptr) s.carried.push_back(commodity->type);
+    if (const Commodity* commodity = product ? product->GetComponent<Commodity>() : nullptr)
+      s.carried.push_back(commodity->type);
   const platform::Scene& scene = *gameObject().scene();
   for (platform::SceneObject* o : scene.FindWithTag("Customer"))
     if (const Customer* c = o->activeInHierarchy() ? o->GetComponent<Customer>() : nullptr)
-      if (c->CustomerStates() == CustomerStates::WaitingGoods) s.waiting.push_back({o->transform().position(), c->CommodityType()});
+      if (c->CustomerStates() == CustomerStates::WaitingGoods)
+        s.waiting.push_back({o->transform().position(), c->CommodityType()});
   for (platform::SceneObject* o : scene.FindWithTag("GroundMoney"))
     if (o->activeInHierarchy()) s.money.push_back(o->transform().position());
   for (const auto& counter : counters_)
     if (counter && counter->gameObject().activeInHierarchy())
       s.counters.push_back({counter->transform().TransformPoint({0.f, 0.f, -kCounterFront}), counter->CommodityType()});
   for (const auto& building : buildings_)
-    if (building && building->States() == BuildingStates::NeedGold) s.onOffer.push_back({PadOf(*building), building->RequireCost()});
+    if (building && building->States() == BuildingStates::NeedGold)
+      s.onOffer.push_back({PadOf(*building), building->RequireCost()});
   if (const GameManager* game = GameManager::Instance()) s.gold = game->GoldCoinNum();
   return s;
 }

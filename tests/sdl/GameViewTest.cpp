@@ -111,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(Windows, GameView, ::testing::Values(ScreenCase{540, 96
 // A rectangle of screen pixels, origin bottom-left.
 struct PixelRect {
   platform::Vec2 lo, hi;
-  bool Inside(platform::Vec2 size) const { return lo.x >= -0.5f && lo.y >= -0.5f && hi.x <= size.x + 0.5f && hi.y <= size.y + 0.5f; }
+  bool Inside(platform::Vec2 size) const {
+    return lo.x >= -0.5f && lo.y >= -0.5f && hi.x <= size.x + 0.5f && hi.y <= size.y + 0.5f;
+  }
   bool Overlaps(const PixelRect& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
   platform::Vec2 size() const { return hi - lo; }
 };
@@ -139,9 +141,10 @@ TEST_P(Hud, EveryElementIsOnScreenAndNoneCoversAnother) {
   engine.FindSystem<platform::UiSystem>()->LayoutAll();
   const platform::Vec2 screen(float(GetParam().width), float(GetParam().height));
   SceneObject& content = *scene->Find("/Canvas/UiContent");
-  for (const auto* graphic : content.GetComponentsInChildren<platform::Graphic>())
-    if (graphic->color.w > 0.f)
-      EXPECT_TRUE(RectOf(graphic->gameObject()).Inside(screen)) << graphic->gameObject().Path() << " runs off the screen";
+  for (const auto* graphic : content.GetComponentsInChildren<platform::Graphic>()) {
+    if (graphic->color.w <= 0.f) continue;
+    EXPECT_TRUE(RectOf(graphic->gameObject()).Inside(screen)) << graphic->gameObject().Path() << " runs off the screen";
+  }
   std::vector<const SceneObject*> shown;
   for (const auto& child : content.children())
     if (child->activeInHierarchy() && child->GetComponent<platform::RectTransform>() && Shows(*child))
@@ -167,7 +170,9 @@ TEST_P(Hud, TheBadgeHidesTheSceneBehindIt) {
       const int row = withStore.height - 1 - y;
       const std::uint8_t* a = withStore.At(x, row);
       const std::uint8_t* b = withSky.At(x, row);
-      differing += std::abs(int(a[0]) - int(b[0])) + std::abs(int(a[1]) - int(b[1])) + std::abs(int(a[2]) - int(b[2])) > 6;
+      int change = 0;
+      for (int channel = 0; channel < 3; ++channel) change += std::abs(int(a[channel]) - int(b[channel]));
+      differing += change > 6;
     }
   EXPECT_GT(seen, 100);
   EXPECT_EQ(differing, 0) << "the scene shows through the badge";

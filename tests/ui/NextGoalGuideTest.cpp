@@ -115,7 +115,9 @@ class GuideChoice : public ::testing::TestWithParam<GuideCase> {};
 TEST_P(GuideChoice, LeadsToTheNextUsefulThing) {
   const GuideTarget target = ChooseGuideTarget(GetParam().state);
   EXPECT_EQ(int(target.goal), int(GetParam().goal));
-  if (GetParam().goal != GuideGoal::None) EXPECT_EQ(target.at, GetParam().at);
+  if (GetParam().goal != GuideGoal::None) {
+    EXPECT_EQ(target.at, GetParam().at);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(States, GuideChoice, ::testing::ValuesIn(Cases()),

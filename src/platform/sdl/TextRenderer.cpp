@@ -30,9 +30,10 @@ struct Line {
 
 std::string CacheKey(const TextBlock& block) {
   std::ostringstream key;
+  const Color& rim = block.outlineColor;
   key << block.pixelsPerUnit << '|' << block.wrapWidth << '|' << int(block.align) << '|' << block.bold << '|'
-      << block.outline << ',' << std::lround(block.outlineColor.x * 255) << ',' << std::lround(block.outlineColor.y * 255)
-      << ',' << std::lround(block.outlineColor.z * 255) << ',' << std::lround(block.outlineColor.w * 255);
+      << block.outline << ',' << std::lround(rim.x * 255) << ',' << std::lround(rim.y * 255) << ','
+      << std::lround(rim.z * 255) << ',' << std::lround(rim.w * 255);
   for (const TextRun& run : block.runs) {
     key << '|' << run.size << ',' << std::lround(run.color.x * 255) << ',' << std::lround(run.color.y * 255) << ','
         << std::lround(run.color.z * 255) << ',' << std::lround(run.color.w * 255) << ':' << run.text.size() << ':'
