@@ -353,6 +353,32 @@ bool SaveStore::WriteText(std::string_view key, const std::string& text) {
   return !fellBack_;
 }
 
+SaveStore::Transaction::Transaction(SaveStore& store) : store_(store) {
+  sqlite3* db = store_.connection_->db.get();
+  joined_ = sqlite3_get_autocommit(db) == 0;
+  if (joined_) return;
+  began_ = store_.connection_->Execute("BEGIN IMMEDIATE") == SQLITE_OK;
+  if (!began_)
+    Log::Line("SAVE: cannot begin a transaction in " + Quoted(store_.path_) + " (" + store_.connection_->Error() +
+              "); its saves are committed one by one");
+}
+
+SaveStore::Transaction::~Transaction() {
+  if (began_ && !done_) store_.connection_->Execute("ROLLBACK");
+}
+
+bool SaveStore::Transaction::Commit() {
+  if (done_) return false;
+  done_ = true;
+  if (joined_) return true;
+  if (!began_) return false;
+  if (store_.connection_->Execute("COMMIT") == SQLITE_OK) return !store_.fellBack_;
+  Log::Line("SAVE: cannot commit a transaction in " + Quoted(store_.path_) + " (" + store_.connection_->Error() +
+            "); none of its saves is kept");
+  store_.connection_->Execute("ROLLBACK");
+  return false;
+}
+
 void SaveStore::ReportWriteFailure(std::string_view action, std::string_view key) {
   if (writeFailing_) return;
   writeFailing_ = true;

@@ -73,6 +73,32 @@ class SaveStore {
   /// Logs `SAVE: record "<key>" <why>; using the default` (`why` reads on from the key: "is not a known kind").
   void ReportBadRecord(std::string_view key, std::string_view why);
 
+  /// Makes the saves done while it lives one change: Commit makes all of them durable at once, and a process that
+  /// ends before Commit (killed, or the transaction destroyed uncommitted by an exception) leaves none of them in
+  /// the file. A transaction begun while another is open joins it; only the outermost commits. When the store
+  /// cannot begin one (the file is locked) this is logged and its saves are committed one by one.
+  ///
+  ///   SaveStore::Transaction purchase(store);
+  ///   store.SaveInt("GoldCoinNum", gold);
+  ///   store.SaveRecord("WaiterData", roster);
+  ///   purchase.Commit();
+  class Transaction {
+   public:
+    explicit Transaction(SaveStore& store);
+    /// Rolls back what was not committed.
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    /// True once the saves are committed together (or, joined to an outer transaction, when that one will).
+    bool Commit();
+
+   private:
+    SaveStore& store_;
+    bool began_ = false;   // this one opened the SQLite transaction
+    bool joined_ = false;  // an outer transaction was open already
+    bool done_ = false;
+  };
+
   /// True when a record is stored under `key`, decodable or not.
   bool Has(std::string_view key);
   /// Removes the record; true when none is left under `key` (also when there was none).

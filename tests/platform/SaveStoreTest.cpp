@@ -541,3 +541,56 @@ TEST_F(SaveStoreTest, EngineOpensAStoreInMemoryUnlessTold) {
   }
   EXPECT_EQ(SaveStore(PathOf("save.db")).LoadInt("GoldCoinNum", 0), 2);
 }
+
+// A child saves two records in one transaction and is killed before or after committing it: after a restart both
+// records are there, or neither.
+class SaveStoreKilledInATransaction : public SaveStoreTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SaveStoreKilledInATransaction, KeepsBothSavesOrNeither) {
+  const bool commit = GetParam();
+  const std::string path = PathOf("save.db");
+  {
+    SaveStore before(path);
+    before.SaveInt("GoldCoinNum", 100);
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    auto* store = new SaveStore(path);  // never closed: the process dies with the transaction open or just committed
+    auto* purchase = new SaveStore::Transaction(*store);
+    store->SaveInt("GoldCoinNum", 40);
+    store->SaveRecord("WaiterData", json{{"hired", true}});
+    if (commit) purchase->Commit();
+    raise(SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  SaveStore after(path);
+  EXPECT_EQ(after.LoadInt("GoldCoinNum", 0), commit ? 40 : 100);
+  EXPECT_EQ(after.Has("WaiterData"), commit);
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveStore, SaveStoreKilledInATransaction, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "AfterCommit" : "BeforeCommit"; });
+
+TEST_F(SaveStoreTest, TransactionDestroyedUncommittedKeepsNoneOfItsSavesAndAnInnerOneJoinsTheOuter) {
+  SaveStore store(PathOf("save.db"));
+  store.SaveInt("GoldCoinNum", 100);
+  {
+    SaveStore::Transaction abandoned(store);
+    store.SaveInt("GoldCoinNum", 40);
+  }
+  EXPECT_EQ(store.LoadInt("GoldCoinNum", 0), 100);
+  {
+    SaveStore::Transaction outer(store);
+    {
+      SaveStore::Transaction inner(store);
+      store.SaveInt("GoldCoinNum", 30);
+      EXPECT_TRUE(inner.Commit());
+    }
+    EXPECT_EQ(RawDatabase(PathOf("save.db")).Value("GoldCoinNum"), "100") << "the inner commit is the outer's";
+    EXPECT_TRUE(outer.Commit());
+  }
+  EXPECT_EQ(RawDatabase(PathOf("save.db")).Value("GoldCoinNum"), "30");
+}
