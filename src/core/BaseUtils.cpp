@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "platform/Animator.h"
+#include "platform/Component.h"
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -172,6 +173,15 @@ std::string BaseUtils::StripHtml(const std::string& strhtml) {
 void BaseUtils::ResetBtnClickListener(platform::UiEvent& event, std::function<void()> action) {
   event.RemoveAllListeners();
   event.AddListener(std::move(action));
+}
+
+void BaseUtils::DelayByScaleTween(platform::Component& owner, float seconds, std::function<void()> then) {
+  platform::Ref<platform::Component> alive(&owner);
+  platform::Tweens::Scale(owner.transform(), platform::Vec3(1.f), seconds)
+      .SetEase(platform::Ease::Linear)
+      .OnComplete([alive, then = std::move(then)] {
+        if (alive) then();
+      });
 }
 
 float BaseUtils::GetAnimationLengthByName(const platform::Animator& animator, const std::string& name) {

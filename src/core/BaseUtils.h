@@ -18,6 +18,7 @@
 
 namespace platform {
 class Animator;
+class Component;
 class Canvas;
 class RectTransform;
 class SceneObject;
@@ -94,6 +95,9 @@ class BaseUtils {
   static std::vector<T> RandomSortList(const std::vector<T>& ListT);
   /// Removes the listeners that code has added to `event` (those of the content stay), then adds `action`.
   static void ResetBtnClickListener(platform::UiEvent& event, std::function<void()> action);
+  /// Calls `then` after `seconds` of game time, timed (as the presentations are) by a scale tween of `owner`'s
+  /// object to its own unit scale; nothing is called once `owner` is gone.
+  static void DelayByScaleTween(platform::Component& owner, float seconds, std::function<void()> then);
   /// Seconds of the first clip of the animator's controller named exactly `name`; 0 when none is.
   static float GetAnimationLengthByName(const platform::Animator& animator, const std::string& name);
 

@@ -1,19 +1,12 @@
 #include "store/ShopData.h"
 
-#include <limits>
-
 #include <nlohmann/json.hpp>
+
+#include "core/RecordFields.h"
 
 namespace {
 
 constexpr const char* kLists[3] = {"areaData", "counterData", "decorateData"};
-
-bool IsInt32(const nlohmann::json& j) {
-  if (!j.is_number_integer()) return false;
-  if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int32_t>::max());
-  const auto v = j.get<std::int64_t>();
-  return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
-}
 
 std::optional<BuildingData> ReadBuilding(const nlohmann::json& j, std::string& why) {
   if (!j.is_object()) {

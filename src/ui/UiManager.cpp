@@ -20,7 +20,9 @@
 #include "platform/ui/UiTweens.h"
 #include "player/Player.h"
 #include "settings/AudioManager.h"
+#include "staff/WaiterManager.h"
 #include "store/CommodityCounter.h"
+#include "warehouse/WarehouseManager.h"
 
 using platform::Ease;
 using platform::SceneObject;
@@ -110,9 +112,9 @@ void UiManager::PrepareDialog(SceneObject* dialog, SequenceHandle& sequence) {
   if (!sequence && dialog) InitDialogAnimation(*dialog, sequence);
 }
 
-void UiManager::ShowWarehouseDialog([[maybe_unused]] const std::vector<CommodityType>& data,
-                                    [[maybe_unused]] SceneObject* shop) {
+void UiManager::ShowWarehouseDialog(const std::vector<CommodityType>& data, SceneObject* shop) {
   PrepareDialog(warehouseDialog.get(), warehouseDialogSequence);
+  WarehouseManager::Require().InitWarehouseDialogData(data, shop);
   ShowDialog(warehouseDialog.get(), warehouseDialogSequence);
 }
 
@@ -162,10 +164,7 @@ void UiManager::PresentCounter(SceneObject& counter) {
 }
 
 void UiManager::After(float seconds, std::function<void()> then) {
-  platform::Ref<UiManager> self(this);
-  Tweens::Scale(transform(), Vec3(1.f), seconds).SetEase(Ease::Linear).OnComplete([self, then = std::move(then)] {
-    if (self) then();
-  });
+  BaseUtils::DelayByScaleTween(*this, seconds, std::move(then));
 }
 
 void UiManager::ShowSettingDialog() {
@@ -177,6 +176,7 @@ void UiManager::HideSettingDialog() { HideDialog(settingSequence); }
 
 void UiManager::ShowServiceDeskDialog() {
   PrepareDialog(serviceDeskDialog.get(), serviceDeskSequence);
+  WaiterManager::Require().InitWaiterDialogData();
   ShowDialog(serviceDeskDialog.get(), serviceDeskSequence);
 }
 

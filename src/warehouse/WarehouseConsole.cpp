@@ -3,7 +3,9 @@
 #include "platform/ContentError.h"
 #include "platform/Require.h"
 #include "platform/SceneObject.h"
+#include "platform/physics/Collider.h"
 #include "store/CommodityCounter.h"
+#include "ui/UiManager.h"
 #include "warehouse/WarehouseManager.h"
 
 using platform::ContentError;
@@ -19,4 +21,8 @@ void WarehouseConsole::ShowUnlockedCounters() {
     const auto& counter = platform::RequireComponent<CommodityCounter>(*child);
     child->SetActive(warehouse.InquireCommodityDataForCommodityType(counter.commodityType).unlock);
   }
+}
+
+void WarehouseConsole::OnTriggerEnter(platform::Collider& other) {
+  if (other.gameObject().CompareTag("Player")) UiManager::Require().ShowWarehouseDialog(commodity, gameObject().parent());
 }

@@ -1,21 +1,10 @@
 #include "warehouse/WarehouseData.h"
 
-#include <limits>
-
 #include <nlohmann/json.hpp>
 
+#include "core/RecordFields.h"
+
 namespace {
-
-bool IsInt32(const nlohmann::json& j) {
-  if (!j.is_number_integer()) return false;
-  if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int32_t>::max());
-  const auto v = j.get<std::int64_t>();
-  return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
-}
-
-bool IsProductKind(std::int64_t v) {
-  return v >= std::int64_t(CommodityType::PHONE) && v <= std::int64_t(CommodityType::SDGTV);
-}
 
 /// The reason an entry is not a catalogue entry; empty when it is one.
 std::string EntryProblem(const nlohmann::json& j) {
@@ -24,7 +13,7 @@ std::string EntryProblem(const nlohmann::json& j) {
   for (const char* field : {"type", "unitPrice", "price"})
     if (!j.contains(field) || !IsInt32(j.at(field))) return std::string("has no 32-bit \"") + field + "\"";
   if (!j.contains("unlock") || !j.at("unlock").is_boolean()) return "has no boolean \"unlock\"";
-  if (!IsProductKind(j.at("type").get<std::int64_t>())) return "has a \"type\" that is not a product kind";
+  if (!IsIntIn(j.at("type"), int(CommodityType::PHONE), int(CommodityType::SDGTV))) return "has a \"type\" that is not a product kind";
   return {};
 }
 

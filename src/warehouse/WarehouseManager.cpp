@@ -2,8 +2,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/GameManager.h"
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
+#include "platform/Require.h"
+#include "platform/SaveStore.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "staff/WaiterManager.h"
+#include "ui/OfferRow.h"
+#include "ui/UiManager.h"
+
+using platform::RequireChild;
+using platform::RequireComponent;
+using platform::SceneObject;
 
 namespace {
 
@@ -21,6 +34,11 @@ void WarehouseManager::Awake() {
   Singleton<WarehouseManager>::Awake();
   if (Instance() != this) return;
   LoadWarehouseData();
+}
+
+void WarehouseManager::Start() {
+  if (const UiManager* ui = UiManager::Instance(); ui && ui->WarehouseDialog())
+    listContent.Reset(ui->WarehouseDialog()->Find("Content/ListContent"));
 }
 
 void WarehouseManager::LoadWarehouseData() {
@@ -45,4 +63,51 @@ CommodityData& WarehouseManager::InquireCommodityDataForCommodityType(CommodityT
 int WarehouseManager::GetCommodityPriceForCommodityType(CommodityType type) const {
   if (const CommodityData* entry = FindEntry(mWarehouseData.commodityData, type)) return entry->unitPrice;
   throw platform::ContentError("未查询到该商品的价格");
+}
+
+// --- The warehouse dialog -----------------------------------------------------------------------------------------
+
+void WarehouseManager::InitWarehouseDialogData(const std::vector<CommodityType>& types, SceneObject* shop) {
+  if (!listContent) throw platform::ContentError("WarehouseManager: the warehouse dialog has no \"Content/ListContent\"");
+  if (listContent->children().size() < types.size()) throw platform::ContentError("该商店商品类型数量超出!!!!");
+  const GameManager& game = GameManager::Require();
+  platform::Ref<WarehouseManager> self(this);
+  platform::Ref<SceneObject> shopRef(shop);
+  for (size_t i = 0; i < types.size(); ++i) {
+    SceneObject& row = *listContent->children()[i];
+    const CommodityType type = types[i];
+    CommodityData& data = InquireCommodityDataForCommodityType(type);
+    RequireComponent<platform::Image>(RequireChild(row, "IconBg/Icon")).sprite =
+        game.GetCommodityIconForCommodityType(type);
+    RequireComponent<platform::Text>(RequireChild(row, "Title")).text = data.title;
+    RequireComponent<platform::Text>(RequireChild(row, "Money")).text = "$" + std::to_string(data.unitPrice);
+    ShowOfferBought(row, data.unlock);
+    if (data.unlock) continue;
+    InitOfferPrice(
+        row, data.price, game.GoldCoinNum(),
+        [self, types, type, shopRef] {
+          if (self) self->ClickWarehouseItemListener(types, self->InquireCommodityDataForCommodityType(type), shopRef.get());
+        },
+        [] {
+          if (WaiterManager* waiters = WaiterManager::Instance()) waiters->LookAds();
+        });
+  }
+}
+
+bool WarehouseManager::ClickWarehouseItemListener(const std::vector<CommodityType>& types, CommodityData& data,
+                                                  SceneObject* shop) {
+  GameManager& game = GameManager::Require();
+  // The row was filled earlier: the balance may have fallen since, and a second tap may come before it shows
+  // "Hired".
+  if (data.unlock || game.GoldCoinNum() < data.price) return false;
+  {
+    platform::SaveStore::Transaction purchase(engine().saveStore());
+    game.AddGoldCoinNum(-data.price);
+    data.unlock = true;
+    SaveWarehouseData();
+    purchase.Commit();
+  }
+  InitWarehouseDialogData(types, shop);
+  UiManager::Require().HideWarehouseDialog(shop, data.type);
+  return true;
 }

@@ -1,6 +1,12 @@
 #pragma once
 // Keeps the product catalogue in use: loaded from the save store on creation (a copy of the content asset on a
-// first run), saved whole after every purchase, and asked for the kinds' entries and unit prices.
+// first run), saved whole after every purchase, and asked for the kinds' entries and unit prices. It fills the
+// warehouse dialog's rows for a console's kinds and sells a kind the player pays for.
+//
+// Content: the warehouse dialog's "Content/ListContent" holds the rows, each with "IconBg/Icon", "Title", "Money"
+// (the unit price) and the offer of ui/OfferRow.h ("Hired", "Hire", "Hire/Upgrade", "Hire/LookAds").
+#include <vector>
+
 #include "core/Config.h"
 #include "core/Singleton.h"
 #include "platform/ComponentRegistry.h"
@@ -11,7 +17,7 @@ class WarehouseManager : public Singleton<WarehouseManager> {
  public:
   // Set in the content.
   platform::AssetRef<WarehouseData> warehouseData;  ///< the first-run catalogue; never changed
-  platform::Ref<platform::SceneObject> listContent;  ///< the rows of the warehouse dialog
+  platform::Ref<platform::SceneObject> listContent;  ///< the rows of the warehouse dialog; found at start
 
   // State.
   WarehouseData mWarehouseData;  ///< the catalogue in use
@@ -21,6 +27,8 @@ class WarehouseManager : public Singleton<WarehouseManager> {
 
   /// Singleton set-up, then LoadWarehouseData.
   void Awake() override;
+  /// Finds listContent under UiManager's warehouse dialog.
+  void Start() override;
 
   /// mWarehouseData ← the record under "WarehouseData"; without one, or with one that is not a catalogue (logged
   /// with the key by the save store), an independent copy of the asset (empty without an asset).
@@ -33,4 +41,16 @@ class WarehouseManager : public Singleton<WarehouseManager> {
   /// The unitPrice of the first entry of `type`. Throws platform::ContentError("未查询到该商品的价格") when none is
   /// listed.
   int GetCommodityPriceForCommodityType(CommodityType type) const;
+
+  // --- The warehouse dialog -------------------------------------------------------------------------------------
+  /// Fills row i for kind types[i]: icon, title, "$" and the unit price, and "Hired" when unlocked or the offer at
+  /// the unlock price (white and enabled when the balance covers it, red and inert otherwise). Rows past the kinds
+  /// are left as they are. Throws platform::ContentError "该商店商品类型数量超出!!!!" when there are fewer rows
+  /// than kinds (nothing is filled then), and the catalogue's lookup error for a kind it does not list.
+  void InitWarehouseDialogData(const std::vector<CommodityType>& types, platform::SceneObject* shop);
+  /// The buy button of the row of `data`: refuses (false) when the kind is unlocked already or the balance is
+  /// below its price now; otherwise pays and unlocks in one save-store transaction, refills the rows and hands
+  /// over to UiManager.HideWarehouseDialog(shop, kind), which closes the dialog and presents the new counter.
+  bool ClickWarehouseItemListener(const std::vector<CommodityType>& types, CommodityData& data,
+                                  platform::SceneObject* shop);
 };

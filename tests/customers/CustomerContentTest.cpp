@@ -20,6 +20,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "store/CommodityCounter.h"
+#include "staff/WaiterManager.h"
 #include "store/CounterController.h"
 #include "warehouse/WarehouseConsole.h"
 #include "warehouse/WarehouseManager.h"
@@ -49,6 +50,12 @@ class CustomerContentTest : public ::testing::Test {
     return n;
   }
   int CounterPoints() const { return fullstore::CounterPoints(*shop); }
+  /// A fresh game hires nobody: the roster's first waiter joins as if hired before this start.
+  void HireTheFirstWaiter() {
+    WaiterManager& waiters = WaiterManager::Require();
+    waiters.mWaiterData.data.at(0).unlock = true;
+    waiters.InitWaiter();
+  }
 
   platform::Engine engine;
   platform::Scene* scene = nullptr;
@@ -107,6 +114,7 @@ TEST_F(CustomerContentTest, OnlyTheCountersOfUnlockedKindsAreOpenAtAFreshStart) 
 TEST_F(CustomerContentTest, InAMinuteTheWaiterServesCustomersWhoPayAndGoHome) {
   // The shop keeper waits on the doormat, out of reach of the money, so every pile the customers drop stays.
   scene->Find("/Player")->transform().SetPosition({0.f, 0.f, 0.f});
+  HireTheFirstWaiter();
   for (int i = 0; i < 60 * 60; ++i) engine.Frame(kFrame);
   const auto& tally = engine.Service<CustomerTally>();
   EXPECT_GE(tally.served, 3);
@@ -126,6 +134,7 @@ TEST_F(CustomerContentTest, InAFullStoreTheWaiterKeepsServingMinuteAfterMinute) 
   // Every area and counter bought and every point taken, as in a busy afternoon: the waiter threads its way past
   // the seated rows to the customers at their far ends.
   fullstore::BuyEverything(*shop);
+  HireTheFirstWaiter();
   const auto& tally = engine.Service<CustomerTally>();
   for (int minute = 0; minute < 8; ++minute) {
     const int servedBefore = tally.served;

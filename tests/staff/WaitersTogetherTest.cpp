@@ -19,6 +19,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "staff/Waiter.h"
+#include "staff/WaiterData.h"
 #include "support/FullStore.h"
 #include "warehouse/WarehouseData.h"
 
@@ -63,13 +64,11 @@ class WaitersTogether : public ::testing::TestWithParam<unsigned long long> {
     platform::RegisterPlatformTypes();
     RegisterGameTypes();
     UnlockEveryKind();
+    HireEveryWaiter();
     scene = &engine.scenes.LoadScene("Game");
     shop = scene->Find("/World/Shops/Shop1");
-    for (const auto& child : shop->Find("Waiters")->children()) {
-      child->SetActive(true);
-      waiters.push_back(child->GetComponent<Waiter>());
-    }
     engine.Frame(kFrame);
+    for (const auto& child : shop->Find("Waiters")->children()) waiters.push_back(child->GetComponent<Waiter>());
     fullstore::BuyEverything(*shop);
     // Nobody else serves: the shop keeper stays out of the store, at the street.
     scene->Find("/Player")->transform().SetPosition({0.f, 0.f, -6.f});
@@ -88,6 +87,12 @@ class WaitersTogether : public ::testing::TestWithParam<unsigned long long> {
     engine.saveStore().SaveRecord(Key::WarehouseData, record);
   }
 
+  void HireEveryWaiter() {
+    nlohmann::json record = engine.content.Asset<WaiterData>("WaiterData")->ToJson();
+    for (auto& entry : record["data"]) entry["unlock"] = true;
+    engine.saveStore().SaveRecord(Key::WaiterData, record);
+  }
+
   /// The landed money goes back to the pool, as the shop keeper would collect it.
   void CollectPiles() {
     for (SceneObject* pile : scene->FindWithTag("GroundMoney")) ObjectPool::Instance().Unspawn(pile);
@@ -102,6 +107,8 @@ class WaitersTogether : public ::testing::TestWithParam<unsigned long long> {
 };
 
 TEST_P(WaitersTogether, KeepServingAndNeverStandStuckWithCustomersQueued) {
+  ASSERT_EQ(waiters.size(), 3u);
+  for (const Waiter* w : waiters) ASSERT_TRUE(w->isActiveAndEnabled()) << "every waiter is hired";
   std::vector<StandWatch> watches(waiters.size());
   int servedAtWindowStart = Served();
   int emptyWindows = 0;

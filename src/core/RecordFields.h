@@ -1,0 +1,21 @@
+#pragma once
+// Checks shared by the records that the game reads from the save store and the content (the catalogue, the
+// roster, the shop layouts): each names what a field must be before it is read.
+#include <cstdint>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+/// A whole JSON number in the signed 32-bit range.
+inline bool IsInt32(const nlohmann::json& j) {
+  if (!j.is_number_integer()) return false;
+  return j.is_number_unsigned() ? std::in_range<std::int32_t>(j.get<std::uint64_t>())
+                                : std::in_range<std::int32_t>(j.get<std::int64_t>());
+}
+
+/// A whole JSON number from `first` to `last`.
+inline bool IsIntIn(const nlohmann::json& j, std::int64_t first, std::int64_t last) {
+  if (!IsInt32(j)) return false;
+  const std::int64_t v = j.get<std::int64_t>();
+  return v >= first && v <= last;
+}
