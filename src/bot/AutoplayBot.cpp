@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bot/BotTriggers.h"
 #include "core/GameManager.h"
 #include "customers/Customer.h"
 #include "platform/Engine.h"
@@ -32,15 +33,7 @@ namespace {
 /// The trigger the shop keeper stands in: a building's own, else the first trigger collider of the object.
 const platform::Collider* TriggerOf(const SceneObject& object, const BuildingController* building) {
   if (building && building->trigger) return building->trigger.get();
-  for (const platform::Collider* c : object.GetComponents<platform::Collider>())
-    if (c->isTrigger) return c;
-  return nullptr;
-}
-
-Vec3 CentreOf(const platform::Collider& collider, float floorY) {
-  const platform::Shape shape = collider.WorldShape();
-  const Vec3 c = (shape.min + shape.max) * 0.5f;
-  return {c.x, floorY, c.z};
+  return FirstTrigger(object);
 }
 
 /// The first customer of a waiter that has set off for its product: the shop keeper need not serve it.
@@ -68,10 +61,12 @@ T* Nearest(const std::vector<T*>& items, Vec3 from) {
 }  // namespace
 
 AutoplayBot::AutoplayBot(platform::Engine& engine)
-    : engine_(engine), stick_(engine), steering_(engine, stick_), dialogs_(engine) {}
+    : engine_(engine), stick_(engine), steering_(engine, stick_), dialogs_(engine),
+      purchases_(engine, steering_) {}
 
 void AutoplayBot::BeforeFrame() {
   if (!Player::Instance() || !GameManager::Instance() || !engine_.activeScene()) return;
+  if (purchases_.Handle(goal_.offer ? &*goal_.offer : nullptr)) return;
   if (dialogs_.BeforeFrame()) {
     steering_.Stop();  // nothing steers under an open dialog; the errand goes on afterwards
     return;
@@ -136,6 +131,7 @@ void AutoplayBot::Survey() {
     view_.waiting.push_back(customer);
   }
   SurveyMoney();
+  view_.unbought += purchases_.Unbought();
   if (view_.buildings > 0 && view_.unbought == 0 && allBoughtAt_ < 0.0) allBoughtAt_ = Now();
 }
 
@@ -171,6 +167,11 @@ bool AutoplayBot::ChooseBuy(int gold) {
   BuildingController* best = nullptr;
   for (BuildingController* b : view_.onOffer)
     if (b->RequireCost() <= gold && (!best || b->RequireCost() < best->RequireCost())) best = b;
+  if (const auto offer = purchases_.Cheapest(); offer && offer->price <= gold && (!best || offer->price < best->RequireCost())) {
+    Begin(Errand::Purchase, offer->pad.get());
+    goal_.offer = offer;
+    return true;
+  }
   if (!best) return false;
   Begin(Errand::Buy, &best->gameObject());
   goal_.lastCost = best->RequireCost();
@@ -262,6 +263,8 @@ bool AutoplayBot::Pursue() {
       return PursueFetch();
     case Errand::Collect:
       return PursueCollect();
+    case Errand::Purchase:
+      return purchases_.Pursue(*goal_.offer);
   }
   return false;
 }
@@ -272,7 +275,7 @@ bool AutoplayBot::PursueBuy() {
   const platform::Collider* trigger = TriggerOf(*goal_.target, building);
   if (!trigger || !trigger->registered()) return false;
   const bool inside = PlayerInside(*goal_.target, building);
-  const Vec3 centre = CentreOf(*trigger, PlayerPosition().y);
+  const Vec3 centre = TriggerCentre(*trigger, PlayerPosition().y);
   if (goal_.leaveFirst) {
     // Payment starts only on stepping on: off the trigger, away from its centre, then back.
     Vec3 away = PlayerPosition() - centre;
@@ -327,7 +330,7 @@ bool AutoplayBot::PursueFetch() {
     const SceneObject* spot = goal_.target->Find("LightCircle");
     const platform::Collider* trigger = TriggerOf(*goal_.target, nullptr);
     if (!spot && !trigger) return false;
-    const Vec3 at = spot ? spot->transform().position() : CentreOf(*trigger, PlayerPosition().y);
+    const Vec3 at = spot ? spot->transform().position() : TriggerCentre(*trigger, PlayerPosition().y);
     steering_.WalkTo(at, 0.2f);
     return true;
   }
@@ -361,9 +364,7 @@ Vec3 AutoplayBot::PlayerPosition() const { return Player::Instance()->transform(
 
 bool AutoplayBot::PlayerInside(const SceneObject& object, const BuildingController* building) const {
   const platform::Collider* trigger = TriggerOf(object, building);
-  if (!trigger) return false;
-  const Vec3 centre = PlayerPosition() + Vec3(0.f, 0.9f, 0.f);
-  return platform::Overlaps(platform::Shape::Sphere(centre, 0.05f), trigger->WorldShape());
+  return trigger && StandsIn(PlayerPosition(), *trigger);
 }
 
 double AutoplayBot::Now() const { return engine_.time.time; }
@@ -374,7 +375,7 @@ nlohmann::json AutoplaySummary(const AutoplayBot& bot) {
   const double boughtAt = std::round(bot.allBoughtAt() * 10.0) / 10.0;
   j["allBoughtAt"] = bot.allBoughtAt() < 0.0 ? nlohmann::json() : nlohmann::json(boughtAt);
   j["errands"] = {{"Buy", bot.done(E::Buy)}, {"Serve", bot.done(E::Serve)}, {"Fetch", bot.done(E::Fetch)},
-                  {"Collect", bot.done(E::Collect)}};
+                  {"Collect", bot.done(E::Collect)}, {"Purchase", bot.done(E::Purchase)}};
   j["givenUp"] = bot.givenUp();
   j["stuck"] = bot.stuckCount();
   j["dialogs"] = {{"visits", bot.dialogs().visits()}, {"straysClosed", bot.dialogs().straysClosed()}};

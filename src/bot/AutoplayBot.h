@@ -15,6 +15,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "bot/BotDialogs.h"
+#include "bot/BotPurchases.h"
 #include "bot/BotSteering.h"
 #include "bot/JoystickDriver.h"
 #include "bot/MeshReach.h"
@@ -45,7 +46,7 @@ class AutoplayBot {
   /// Seconds the bot waits next to a customer for the hand-over.
   static constexpr float ServePatience = 5.f;
 
-  enum class Errand { Idle, Buy, Serve, Fetch, Collect };
+  enum class Errand { Idle, Buy, Serve, Fetch, Collect, Purchase };
 
   explicit AutoplayBot(platform::Engine& engine);
 
@@ -57,8 +58,8 @@ class AutoplayBot {
   Errand errand() const { return goal_.errand; }
   /// What the current errand is about: the building, customer, product counter or money pile (nullptr when idle).
   platform::SceneObject* errandTarget() const { return goal_.target.get(); }
-  /// Game seconds when, for the first time, no building was left to buy (none not shown or on offer); negative
-  /// before that.
+  /// Game seconds when, for the first time, nothing was left to buy: no building not shown or on offer, no waiter
+  /// for hire and no kind locked; negative before that.
   double allBoughtAt() const { return allBoughtAt_; }
   /// Errands finished, and given up, of each kind.
   int done(Errand e) const;
@@ -77,6 +78,7 @@ class AutoplayBot {
     int lastCost = 0;                             ///< Buy: the price last seen
     double lastPaymentAt = 0.0;                   ///< Buy: when the price last fell
     bool leaveFirst = false;                      ///< Buy: step off the trigger before stepping on again
+    std::optional<BotPurchases::Offer> offer;     ///< Purchase: the waiter or kind bought through its dialog
   };
 
   /// What the bot sees of the store, taken at each survey.
@@ -128,6 +130,7 @@ class AutoplayBot {
   BotSteering steering_;
   BotDialogs dialogs_;
   MeshReach moneyReach_{BotSteering::MeshTolerance};
+  BotPurchases purchases_;
   Fixtures fixtures_;
   View view_;
   Goal goal_;
@@ -138,6 +141,6 @@ class AutoplayBot {
   int givenUp_ = 0;
 };
 
-/// {"allBoughtAt": seconds or null, "errands": {"Buy": n, "Serve": n, "Fetch": n, "Collect": n}, "givenUp": n,
-/// "stuck": n}: what the bot did, for the headless summary.
+/// {"allBoughtAt": seconds or null, "errands": {"Buy": n, "Serve": n, "Fetch": n, "Collect": n, "Purchase": n},
+/// "givenUp": n, "stuck": n}: what the bot did, for the headless summary.
 nlohmann::json AutoplaySummary(const AutoplayBot& bot);

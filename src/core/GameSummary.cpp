@@ -9,7 +9,9 @@
 #include "platform/Engine.h"
 #include "player/Player.h"
 #include "settings/AudioManager.h"
+#include "staff/StaffSummary.h"
 #include "store/BuildingSummary.h"
+#include "warehouse/WarehouseSummary.h"
 
 nlohmann::json GameSummary(platform::Engine& engine) {
   nlohmann::json j;
@@ -21,6 +23,8 @@ nlohmann::json GameSummary(platform::Engine& engine) {
   j["goldSpent"] = GameManager::IsInitialized() ? GameManager::Instance()->goldSpent : 0;
   j["buildings"] = BuildingsSummary(engine.activeScene());
   j["customers"] = CustomersSummary(engine);
+  j["staff"] = StaffSummary();
+  j["warehouse"] = WarehouseSummary();
   j["money"] = MoneySummary(engine);
   j["pools"] = PoolsSummary(engine);
   j["audio"] = AudioSummary();

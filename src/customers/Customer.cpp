@@ -228,6 +228,7 @@ void Customer::FinishCheck() {
   AddTaskNum();
   FreePoint();
   ++Tally().served;
+  if (const int kind = int(commodityType); kind >= 1 && kind <= 5) ++Tally().soldByKind[size_t(kind - 1)];
   WalkTo(entrance, ::CustomerStates::LeaveGoShopEntrance);
 }
 

@@ -32,6 +32,7 @@ nlohmann::json CustomersSummary(platform::Engine& engine) {
   return {{"spawned", tally.spawned},
           {"fixed", tally.fixed},
           {"served", tally.served},
+          {"soldByKind", tally.soldByKind},
           {"turnedAway", tally.turnedAway},
           {"leftEmptyHanded", tally.leftEmptyHanded},
           {"active", active},

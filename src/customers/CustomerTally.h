@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 // Running counts of the customers of one game, kept for the headless summary. Reached through
 // `engine.Service<CustomerTally>()`, so it lives and dies with the engine.
 struct CustomerTally {
@@ -7,4 +9,5 @@ struct CustomerTally {
   int served = 0;      ///< paid after their check ring filled
   int turnedAway = 0;  ///< found every counter point taken at the entrance
   int leftEmptyHanded = 0;  ///< reached their point in a shop with no active product counter
+  std::array<int, 5> soldByKind{};  ///< of the served, those who bought each kind, PHONE..SDGTV
 };

@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "player/Player.h"
+#include "settings/AudioManager.h"
 #include "staff/Waiter.h"
 #include "store/CounterController.h"
 #include "ui/OfferRow.h"
@@ -151,6 +152,7 @@ void WaiterManager::ShowWaiter(SceneObject& waiter) {
     BaseUtils::DelayByScaleTween(*this, ShowWaiterAfter, [this, shown] {
       if (shown) {
         shown->SetActive(true);
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlayUnlockAudio();
         AssignCustomers(*shown);
       }
       BaseUtils::DelayByScaleTween(*this, HideCameraAfter, [this] {

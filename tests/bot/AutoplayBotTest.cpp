@@ -15,7 +15,9 @@
 #include "player/GestureController.h"
 #include "player/MoneyPiles.h"
 #include "player/Player.h"
+#include "staff/WaiterManager.h"
 #include "store/BuildingController.h"
+#include "warehouse/WarehouseManager.h"
 
 using platform::SceneObject;
 using Errand = AutoplayBot::Errand;
@@ -109,6 +111,8 @@ TEST_F(AutoplayBotGame, MoneyThatWouldPayForAnOfferNearTheGoldLimitIsCollectedFi
   for (const auto& root : engine.activeScene()->roots())
     for (BuildingController* b : root->GetComponentsInChildren<BuildingController>(true))
       if (b->States() == BuildingStates::NeedGold) b->requiredCost = kLimit;
+  for (WaiterDetails& w : WaiterManager::Instance()->mWaiterData.data) w.recruitmentCost = kLimit;
+  for (CommodityData& c : WarehouseManager::Instance()->WareHouseData().commodityData) c.price = kLimit;
   const SceneObject& player = Player::Instance()->gameObject();
   MoneyPiles::Drop(player, 10, 1, [&] { return player.transform().position() + platform::Vec3(0.f, 0.f, 5.f); });
   for (int i = 0; i < 30; ++i) engine.Frame(kFrame);  // the pile lands

@@ -22,6 +22,7 @@
 #include "platform/SceneObject.h"
 #include "player/Player.h"
 #include "player/Price.h"
+#include "staff/WaiterManager.h"
 #include "store/BuildingController.h"
 #include "store/IncomeBuildingController.h"
 #include "warehouse/WarehouseManager.h"
@@ -161,7 +162,8 @@ class CustomerWatch {
   std::map<const SceneObject*, Track> tracks_;
 };
 
-/// The gold that buildings took, from their prices falling.
+/// The gold that buildings took, from their prices falling, and that hires and unlocks took, from their entries
+/// turning bought.
 class PaymentWatch {
  public:
   void Observe(const std::vector<platform::Ref<BuildingController>>& buildings) {
@@ -171,11 +173,22 @@ class PaymentWatch {
       if (!isNew && b->RequireCost() < it->second) paid += it->second - b->RequireCost();
       it->second = b->RequireCost();
     }
+    const auto& roster = WaiterManager::Instance()->mWaiterData.data;
+    const auto& kinds = WarehouseManager::Instance()->WareHouseData().commodityData;
+    hiredBefore_.resize(roster.size(), true);
+    unlockedBefore_.resize(kinds.size(), true);
+    for (size_t i = 0; i < roster.size(); ++i) Bought(roster[i].unlock, hiredBefore_[i], roster[i].recruitmentCost);
+    for (size_t i = 0; i < kinds.size(); ++i) Bought(kinds[i].unlock, unlockedBefore_[i], kinds[i].price);
   }
   long long paid = 0;
 
  private:
+  void Bought(bool now, std::vector<bool>::reference before, int price) {
+    if (now && !before) paid += price;
+    before = now;
+  }
   std::map<const BuildingController*, int> cost_;
+  std::vector<bool> hiredBefore_, unlockedBefore_;  // true until first seen, so what started bought counts nothing
 };
 
 struct PoolSizes {
