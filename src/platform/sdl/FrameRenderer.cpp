@@ -12,9 +12,11 @@
 
 namespace platform::sdl {
 
-CameraView ViewOfScene(const Scene* scene, float aspect) {
-  if (scene && Engine::Exists() && Engine::Get().activeScene() == scene)
-    if (const Camera* camera = Camera::main()) return ViewOfCamera(*camera, aspect);
+CameraView ViewOfScene(const Scene* scene, float aspect, const Camera* camera) {
+  if (scene && Engine::Exists() && Engine::Get().activeScene() == scene) {
+    if (!camera) camera = Camera::main();
+    if (camera) return ViewOfCamera(*camera, aspect);
+  }
   Vec3 target{0.f};
   if (scene) {
     const auto players = scene->FindWithTag("Player");
@@ -51,7 +53,7 @@ void FrameRenderer::Render(Engine& engine, int width, int height) {
     const ModelPoser poser(engine.time.time);
     CollectScene(*scene, [&](const SceneObject& o) { return poser.Pose(o); }, shadows_, list_);
   }
-  const CameraView view = ViewOfScene(scene, float(width) / float(height));
+  const CameraView view = ViewOfScene(scene, float(width) / float(height), scene ? TopmostCamera(*scene) : nullptr);
   scene_.Draw(list_, view);
   stats_.scene = scene_.stats();
   if (auto* ui = engine.FindSystem<UiSystem>()) {
@@ -62,6 +64,21 @@ void FrameRenderer::Render(Engine& engine, int width, int height) {
   ReportGlErrors();
   stats_.cpuMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+const Camera* FrameRenderer::TopmostCamera(Scene& scene) {
+  if (&scene != camerasScene_ || scene.structureVersion() != camerasVersion_) {
+    camerasScene_ = &scene;
+    camerasVersion_ = scene.structureVersion();
+    cameras_.clear();
+    scene.ForEachActiveComponent([&](Component& c) {
+      if (auto* camera = dynamic_cast<Camera*>(&c)) cameras_.emplace_back(camera);
+    });
+  }
+  const Camera* topmost = nullptr;
+  for (const Ref<Camera>& camera : cameras_)
+    if (camera && camera->isActiveAndEnabled() && (!topmost || camera->depth > topmost->depth)) topmost = camera.get();
+  return topmost;
 }
 
 }  // namespace platform::sdl

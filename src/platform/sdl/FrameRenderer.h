@@ -1,8 +1,10 @@
 #pragma once
-// Draws one whole frame of an engine into its render target: the active scene from its main camera, then the
-// interface canvases on top.
+// Draws one whole frame of an engine into its render target: the active scene through its topmost camera (the
+// main one, or a camera shown over it such as the showcase camera), then the interface canvases on top.
 #include <memory>
+#include <vector>
 
+#include "platform/Ref.h"
 #include "platform/sdl/CameraView.h"
 #include "platform/sdl/DrawList.h"
 #include "platform/sdl/RenderTarget.h"
@@ -11,6 +13,7 @@
 #include "platform/sdl/UiRenderer.h"
 
 namespace platform {
+class Camera;
 class Engine;
 class Scene;
 }  // namespace platform
@@ -39,6 +42,9 @@ class FrameRenderer {
 
  private:
   void ReportGlErrors();
+  /// The active and enabled camera of `scene` with the highest depth (the first in scene order among equals), or
+  /// nullptr. The cameras are looked up again only when the scene's tree has changed.
+  const Camera* TopmostCamera(Scene& scene);
 
   const Gl& gl_;
   RenderTarget target_;
@@ -49,10 +55,13 @@ class FrameRenderer {
   ShadowSettings shadows_;
   FrameStats stats_;
   int errorsReported_ = 0;
+  const Scene* camerasScene_ = nullptr;
+  unsigned long long camerasVersion_ = 0;
+  std::vector<Ref<Camera>> cameras_;
 };
 
-/// The view the scene is seen from: its main camera, or a three-quarter view over the player (or the origin)
-/// while it has none.
-CameraView ViewOfScene(const Scene* scene, float aspect);
+/// The view the scene is seen from: `camera` (the active scene's topmost one), else its main camera, or a
+/// three-quarter view over the player (or the origin) while it has none.
+CameraView ViewOfScene(const Scene* scene, float aspect, const Camera* camera = nullptr);
 
 }  // namespace platform::sdl
