@@ -167,7 +167,8 @@ bool AutoplayBot::ChooseBuy(int gold) {
   BuildingController* best = nullptr;
   for (BuildingController* b : view_.onOffer)
     if (b->RequireCost() <= gold && (!best || b->RequireCost() < best->RequireCost())) best = b;
-  if (const auto offer = purchases_.Cheapest(); offer && offer->price <= gold && (!best || offer->price < best->RequireCost())) {
+  const auto offer = purchases_.Cheapest();
+  if (offer && offer->price <= gold && (!best || offer->price < best->RequireCost())) {
     Begin(Errand::Purchase, offer->pad.get());
     goal_.offer = offer;
     return true;

@@ -64,14 +64,16 @@ std::optional<BotPurchases::Offer> BotPurchases::Cheapest() const {
     if (SceneObject* desk = desk_.get()) {
       const auto& roster = waiters->mWaiterData.data;
       for (size_t i = 0; i < roster.size(); ++i)
-        if (!roster[i].unlock) KeepCheaper(best, {Dialog::ServiceDesk, roster[i].recruitmentCost, int(i), platform::Ref<SceneObject>(desk)});
+        if (!roster[i].unlock)
+          KeepCheaper(best, {Dialog::ServiceDesk, roster[i].recruitmentCost, int(i), platform::Ref<SceneObject>(desk)});
     }
   if (WarehouseManager* warehouse = WarehouseManager::Instance())
     if (SceneObject* console = console_.get()) {
       const auto& kinds = console->GetComponent<WarehouseConsole>()->commodity;
       for (size_t i = 0; i < kinds.size(); ++i) {
         const CommodityData& data = warehouse->InquireCommodityDataForCommodityType(kinds[i]);
-        if (!data.unlock) KeepCheaper(best, {Dialog::Warehouse, data.price, int(i), platform::Ref<SceneObject>(console)});
+        if (!data.unlock)
+          KeepCheaper(best, {Dialog::Warehouse, data.price, int(i), platform::Ref<SceneObject>(console)});
       }
     }
   return best;

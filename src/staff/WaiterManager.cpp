@@ -105,7 +105,8 @@ void WaiterManager::InitRow(SceneObject& row, WaiterDetails& entry, int index, i
   InitOfferPrice(
       row, entry.recruitmentCost, gold,
       [self, index] {
-        if (self && size_t(index) < self->mWaiterData.data.size()) self->HireWaiter(self->mWaiterData.data[size_t(index)], index);
+        if (self && size_t(index) < self->mWaiterData.data.size())
+          self->HireWaiter(self->mWaiterData.data[size_t(index)], index);
       },
       [self] {
         if (self) self->LookAds();

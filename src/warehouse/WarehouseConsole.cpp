@@ -24,5 +24,6 @@ void WarehouseConsole::ShowUnlockedCounters() {
 }
 
 void WarehouseConsole::OnTriggerEnter(platform::Collider& other) {
-  if (other.gameObject().CompareTag("Player")) UiManager::Require().ShowWarehouseDialog(commodity, gameObject().parent());
+  if (other.gameObject().CompareTag("Player"))
+    UiManager::Require().ShowWarehouseDialog(commodity, gameObject().parent());
 }

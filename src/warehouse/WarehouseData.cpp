@@ -13,7 +13,8 @@ std::string EntryProblem(const nlohmann::json& j) {
   for (const char* field : {"type", "unitPrice", "price"})
     if (!j.contains(field) || !IsInt32(j.at(field))) return std::string("has no 32-bit \"") + field + "\"";
   if (!j.contains("unlock") || !j.at("unlock").is_boolean()) return "has no boolean \"unlock\"";
-  if (!IsIntIn(j.at("type"), int(CommodityType::PHONE), int(CommodityType::SDGTV))) return "has a \"type\" that is not a product kind";
+  if (!IsIntIn(j.at("type"), int(CommodityType::PHONE), int(CommodityType::SDGTV)))
+    return "has a \"type\" that is not a product kind";
   return {};
 }
 

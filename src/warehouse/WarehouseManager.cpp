@@ -68,7 +68,8 @@ int WarehouseManager::GetCommodityPriceForCommodityType(CommodityType type) cons
 // --- The warehouse dialog -----------------------------------------------------------------------------------------
 
 void WarehouseManager::InitWarehouseDialogData(const std::vector<CommodityType>& types, SceneObject* shop) {
-  if (!listContent) throw platform::ContentError("WarehouseManager: the warehouse dialog has no \"Content/ListContent\"");
+  if (!listContent)
+    throw platform::ContentError("WarehouseManager: the warehouse dialog has no \"Content/ListContent\"");
   if (listContent->children().size() < types.size()) throw platform::ContentError("该商店商品类型数量超出!!!!");
   const GameManager& game = GameManager::Require();
   platform::Ref<WarehouseManager> self(this);
@@ -86,7 +87,8 @@ void WarehouseManager::InitWarehouseDialogData(const std::vector<CommodityType>&
     InitOfferPrice(
         row, data.price, game.GoldCoinNum(),
         [self, types, type, shopRef] {
-          if (self) self->ClickWarehouseItemListener(types, self->InquireCommodityDataForCommodityType(type), shopRef.get());
+          if (self)
+            self->ClickWarehouseItemListener(types, self->InquireCommodityDataForCommodityType(type), shopRef.get());
         },
         [] {
           if (WaiterManager* waiters = WaiterManager::Instance()) waiters->LookAds();

@@ -31,7 +31,8 @@ TEST(AutoplayGrowth, FromAFreshSaveEveryBuildingWaiterAndKindIsBoughtBetweenMinu
     return std::ranges::count_if(waiters.mWaiterData.data, [](const WaiterDetails& w) { return w.unlock; });
   };
   const auto unlocked = [&] {
-    return std::ranges::count_if(warehouse.WareHouseData().commodityData, [](const CommodityData& c) { return c.unlock; });
+    return std::ranges::count_if(warehouse.WareHouseData().commodityData,
+                                 [](const CommodityData& c) { return c.unlock; });
   };
   ASSERT_EQ(hired(), 0) << "a fresh game has no waiter";
   ASSERT_EQ(unlocked(), 1) << "a fresh game sells only phones";

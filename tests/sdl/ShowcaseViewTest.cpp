@@ -43,7 +43,8 @@ TEST(ShowcaseView, TheWindowShowsTheNewCounterThroughTheShowcaseCameraWhileItIsA
   engine.Frame(kFrame);
   SceneObject& shop = *scene.Find("/World/Shops/Shop1");
   SceneObject& counter = *shop.Find("Commoditys/TelevisionCounter");
-  for (auto* renderer : counter.GetComponentsInChildren<platform::MeshRenderer>(true)) renderer->color = {1.f, 0.f, 1.f, 1.f};
+  for (auto* renderer : counter.GetComponentsInChildren<platform::MeshRenderer>(true))
+    renderer->color = {1.f, 0.f, 1.f, 1.f};
   // The shop keeper out in the street, far from the counter: the main camera does not see it.
   scene.Find("/Player")->transform().SetPosition({-20.f, 0.f, -6.f});
   for (int i = 0; i < 3 * 60; ++i) engine.Frame(kFrame);

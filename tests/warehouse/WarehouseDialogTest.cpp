@@ -168,8 +168,9 @@ TEST_P(PurchaseThenKill, LeavesASaveWhereGoldAndThePurchaseAgree) {
   const int price =
       hire ? after.waiters->mWaiterData.data[0].recruitmentCost
            : WarehouseManager::Instance()->InquireCommodityDataForCommodityType(CommodityType::IPAD).price;
-  const bool bought = hire ? after.waiters->mWaiterData.data[0].unlock
-                           : WarehouseManager::Instance()->InquireCommodityDataForCommodityType(CommodityType::IPAD).unlock;
+  const bool bought =
+      hire ? after.waiters->mWaiterData.data[0].unlock
+           : WarehouseManager::Instance()->InquireCommodityDataForCommodityType(CommodityType::IPAD).unlock;
   EXPECT_TRUE(bought);
   EXPECT_EQ(after.Gold(), 1000 - price);
   testing_app::RemoveSave(save);
