@@ -42,6 +42,9 @@ std::string UsageText() {
          "  --content DIR       content folder (default: the one the game was built with)\n"
          "  --size WxH          window size in pixels (default 540x960)\n"
          "  --screenshot FILE   in a window: write a PNG of the frame at --seconds and exit\n"
+         "  --ads fill|fail|none  the offline ad network fills every load (default), fails it, or never answers\n"
+         "  --ad-load-seconds S seconds an ad takes to load (default 1)\n"
+         "  --offline           the device reports no network connection\n"
          "  --help              show this text\n";
 }
 
@@ -74,6 +77,13 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       if (!value(out.contentDir) || out.contentDir.empty()) return "--content needs a folder";
     } else if (a == "--screenshot") {
       if (!value(out.screenshotPath) || out.screenshotPath.empty()) return "--screenshot needs a file";
+    } else if (a == "--ads") {
+      if (!value(v) || !platform::ParseAdFill(v, out.adFill)) return "--ads needs fill, fail or none";
+    } else if (a == "--ad-load-seconds") {
+      if (!value(v) || !ParseDouble(v, out.adLoadSeconds) || !(out.adLoadSeconds >= 0 && out.adLoadSeconds <= 3600))
+        return "--ad-load-seconds needs a number of seconds from 0 to 3600";
+    } else if (a == "--offline") {
+      out.offline = true;
     } else if (a == "--size") {
       if (!value(v) || !ParseSize(v, out.width, out.height)) return "--size needs WxH, e.g. 540x960";
     } else {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/AdNetwork.h"
+
 struct Options {
   bool headless = false;
   bool autoplay = false;
@@ -17,6 +19,9 @@ struct Options {
   std::string screenshotPath;
   int width = 540;
   int height = 960;
+  platform::AdFill adFill = platform::AdFill::Fill;  ///< how the offline ad network answers loads
+  double adLoadSeconds = 1.0;                         ///< real seconds an ad takes to load
+  bool offline = false;                               ///< the device reports no network connection
 };
 
 /// Parses argv; returns an error message for bad arguments.

@@ -10,10 +10,12 @@
 #include "bot/AutoplayBot.h"
 #include "core/GameSummary.h"
 #include "core/GameTypes.h"
+#include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
 #include "platform/SaveStore.h"
+#include "platform/ads/AdNetwork.h"
 #ifdef SHOPKEEPER_HAS_WINDOW
 #include "platform/sdl/Window.h"
 #endif
@@ -26,7 +28,7 @@ int RunHeadless(platform::Engine& engine, const Options& options, std::optional<
                 std::optional<AutoplayBot>& bot) {
   const long long frames = std::llround(options.seconds * 60.0);
   for (long long i = 0; i < frames; ++i) {
-    if (script) script->Feed(engine.time.time, engine.input, engine.screen);
+    if (script) script->Feed(engine.time.unscaledTime, engine.input, engine.screen);
     if (bot) bot->BeforeFrame();
     engine.Frame(kFrameTime);
   }
@@ -34,6 +36,16 @@ int RunHeadless(platform::Engine& engine, const Options& options, std::optional<
   if (bot) summary["bot"] = AutoplaySummary(*bot);
   std::cout << summary.dump() << std::endl;
   return 0;
+}
+
+// The ad network and the device's network, as the command line sets them.
+void SetUpDevice(platform::Engine& engine, const Options& options) {
+  auto& ads = engine.System<platform::AdNetwork>().settings;
+  ads.fill = options.adFill;
+  ads.loadSeconds = float(options.adLoadSeconds);
+  if (options.offline)
+    engine.Service<platform::Device>().UseReachability(
+        std::make_unique<platform::FixedReachability>(platform::NetworkReachability::NotReachable));
 }
 
 }  // namespace
@@ -82,6 +94,7 @@ int main(int argc, char** argv) {
   engineOptions.seed = options.seed;
   platform::Engine engine(engineOptions);
   engine.OpenSaveStore(options.savePath.empty() ? platform::SaveStore::DefaultPath() : options.savePath);
+  SetUpDevice(engine, options);
   try {
     engine.scenes.LoadScene("Loading");
   } catch (const std::exception& e) {
@@ -100,7 +113,7 @@ int main(int argc, char** argv) {
   window.screenshotSeconds = options.screenshotPath.empty() ? -1 : options.seconds;
   window.maxSeconds = options.seconds;
   return platform::sdl::RunWindow(engine, window, [&](platform::Engine& e) {
-    if (script) script->Feed(e.time.time, e.input, e.screen);
+    if (script) script->Feed(e.time.unscaledTime, e.input, e.screen);
     if (bot) bot->BeforeFrame();
   });
 #else

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "bot/BotAdWatcher.h"
 #include "bot/BotDialogs.h"
 #include "bot/BotPurchases.h"
 #include "bot/BotSteering.h"
@@ -66,6 +67,7 @@ class AutoplayBot {
   int givenUp() const { return givenUp_; }
   int stuckCount() const { return steering_.stuckCount(); }
   const BotDialogs& dialogs() const { return dialogs_; }
+  int adsClosed() const { return ads_.closed(); }
 
  private:
   struct Goal {
@@ -127,6 +129,7 @@ class AutoplayBot {
 
   platform::Engine& engine_;
   JoystickDriver stick_;
+  BotAdWatcher ads_;
   BotSteering steering_;
   BotDialogs dialogs_;
   MeshReach moneyReach_{BotSteering::MeshTolerance};

@@ -1,7 +1,10 @@
 #include "core/GameManager.h"
 
+#include "ads/AdsManager.h"
+#include "ads/GoogleAdManager.h"
 #include "platform/Engine.h"
 #include "platform/SaveStore.h"
+#include "player/GestureController.h"
 #include "ui/UiManager.h"
 
 void GameManager::OnEnable() {
@@ -29,7 +32,18 @@ void GameManager::Update() {
   TickVideoAdsTimer();
 }
 
-void GameManager::TickVideoAdsTimer() { videoAdsTimer += engine().time.deltaTime; }
+// Game time stands still behind an ad, so the count is of active play. Once past the minute, the ad waits for the
+// first frame in which the player drags the joystick and an interstitial is loaded.
+void GameManager::TickVideoAdsTimer() {
+  videoAdsTimer += engine().time.deltaTime;
+  if (videoAdsTimer < float(Config::videoAdsTime)) return;
+  const GestureController* stick = GestureController::Instance();
+  if (!stick || stick->downType != DownType::Move) return;
+  AdsManager* ads = AdsManager::instance;
+  if (!ads || !ads->adMob || !ads->adMob->interstitialAd || !ads->InterstitialAdIsLoad()) return;
+  ads->ShowInterstitialAd(RewardAdType::VideoHarvest);
+  videoAdsTimer = 0.f;
+}
 
 float GameManager::GetCommodityHeightForCommodityType(CommodityType type) const {
   return PerKindEntry(commodityHeight, type, "commodityHeight");

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdsSummary.h"
 #include "core/GameManager.h"
 #include "customers/CustomerSummary.h"
 #include "platform/Engine.h"
@@ -28,6 +29,7 @@ nlohmann::json GameSummary(platform::Engine& engine) {
   j["money"] = MoneySummary(engine);
   j["pools"] = PoolsSummary(engine);
   j["audio"] = AudioSummary();
+  j["ads"] = AdsSummary(engine);
   if (const Player* player = Player::Instance()) {
     const platform::Vec3 p = player->transform().position();
     auto rounded = [](float v) { return std::round(double(v) * 1000.0) / 1000.0; };

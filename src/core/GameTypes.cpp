@@ -1,5 +1,6 @@
 #include "core/GameTypes.h"
 
+#include "ads/AdsManager.h"
 #include "core/CoreTypes.h"
 #include "customers/CustomerTypes.h"
 #include "player/PlayerTypes.h"
@@ -21,4 +22,5 @@ void RegisterGameTypes() {
   RegisterCustomerTypes();
   RegisterStaffTypes();
   RegisterSettingsTypes();
+  RegisterAdsTypes();
 }

@@ -33,6 +33,9 @@ struct EngineOptions {
 struct Screen {
   int width = 540;
   int height = 960;
+  /// Pixels along the bottom edge that an overlay of the platform covers (the ad banner); screen-space canvases
+  /// lay out in the area above them.
+  float bottomInset = 0.f;
 };
 
 class Engine {

@@ -52,9 +52,9 @@ InputScript InputScript::Load(const std::string& path) {
   return Parse(buffer.str(), path);
 }
 
-void InputScript::Feed(double gameTime, Input& input, const Screen& screen) {
+void InputScript::Feed(double runTime, Input& input, const Screen& screen) {
   const Vec2 scale{float(screen.width) / kReferenceWidth, float(screen.height) / kReferenceHeight};
-  while (next_ < events_.size() && events_[next_].time <= gameTime + 1e-9) {
+  while (next_ < events_.size() && events_[next_].time <= runTime + 1e-9) {
     const ScriptedEvent& e = events_[next_++];
     const Vec2 at{e.pixels.x * scale.x, (float(kReferenceHeight) - e.pixels.y) * scale.y};
     switch (e.kind) {

@@ -1,5 +1,6 @@
 #pragma once
-// Input replayed at given game times, one event a line:
+// Input replayed at given times of the run (real seconds since it began: game time, until a full-screen ad pauses
+// the game while the finger goes on), one event a line:
 //   2.0 key 1        a key press
 //   3.0 down 270 700 pointer down at screen pixels (origin top-left, as a window reports them)
 //   3.1 drag 330 700
@@ -30,9 +31,9 @@ class InputScript {
   static constexpr int kReferenceWidth = 540;
   static constexpr int kReferenceHeight = 960;
 
-  /// Feeds every event due by `gameTime` into `input`, scaled from the reference window to `screen` and flipped
+  /// Feeds every event due by `runTime` into `input`, scaled from the reference window to `screen` and flipped
   /// to the engine's bottom-left origin.
-  void Feed(double gameTime, Input& input, const Screen& screen);
+  void Feed(double runTime, Input& input, const Screen& screen);
   bool finished() const { return next_ >= events_.size(); }
   const std::vector<ScriptedEvent>& events() const { return events_; }
 

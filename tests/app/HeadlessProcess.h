@@ -23,11 +23,13 @@ inline void RemoveSave(const std::string& save) {
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(save + suffix);
 }
 
-/// Runs the game headless for `seconds` on the save file `save` with the input script `script` (none when empty);
-/// returns the JSON summary it prints last (empty, with a test failure, when there is none).
-inline nlohmann::json RunHeadless(double seconds, const std::string& save, const std::string& script) {
+/// Runs the game headless for `seconds` on the save file `save` with the input script `script` (none when empty)
+/// and the further arguments `extra`; returns the JSON summary it prints last (empty, with a test failure, when
+/// there is none).
+inline nlohmann::json RunHeadless(double seconds, const std::string& save, const std::string& script,
+                                  const std::string& extra = "") {
   std::string command = std::string(SHOPKEEPER_BINARY) + " --headless --seconds " + std::to_string(seconds) +
-                        " --save " + save;
+                        " --save " + save + (extra.empty() ? "" : " " + extra);
   if (!script.empty()) {
     const std::string input = TempPath("headless-input.txt");
     std::ofstream(input) << script;

@@ -105,6 +105,8 @@ TEST_F(HeadlessRunTest, BadArgumentsAndBadInputLinesAreClearErrors) {
       {"--headless", "--headless needs --seconds N"},
       {"--headless --seconds x", "--seconds needs a number"},
       {"--frobnicate", "unknown argument \"--frobnicate\""},
+      {"--headless --seconds 1 --ads always", "--ads needs fill, fail or none"},
+      {"--headless --seconds 1 --ad-load-seconds -1", "--ad-load-seconds needs a number of seconds"},
       {"--headless --seconds 1 --input " + Path("bad.txt"), Path("bad.txt") + ":2: unknown event \"jump\""},
       {"--headless --seconds 1 --input " + Path("missing.txt"), "cannot be read"},
   };
@@ -116,6 +118,6 @@ TEST_F(HeadlessRunTest, BadArgumentsAndBadInputLinesAreClearErrors) {
   const ProcessResult help = Shopkeeper("--help");
   EXPECT_EQ(help.status, 0);
   for (const char* flag : {"--headless", "--seconds", "--seed", "--save", "--input", "--autoplay", "--log", "--size",
-                           "--screenshot"})
+                           "--screenshot", "--ads", "--ad-load-seconds", "--offline"})
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 }

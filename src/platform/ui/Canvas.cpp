@@ -1,5 +1,7 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
+
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/ui/Camera.h"
@@ -30,8 +32,10 @@ bool Canvas::isRootCanvas() const {
 
 Vec2 Canvas::screenSize() const {
   const Screen& s = engine().screen;
-  return {float(s.width), float(s.height)};
+  return {float(s.width), std::max(1.f, float(s.height) - s.bottomInset)};
 }
+
+Vec2 Canvas::screenCentre() const { return screenSize() * 0.5f + Vec2(0.f, engine().screen.bottomInset); }
 
 float Canvas::scaleFactor() const {
   if (!isScreenSpace()) return 1.f;
@@ -52,7 +56,7 @@ Camera* Canvas::eventCamera() const {
 }
 
 Vec2 Canvas::ScreenToCanvas(Vec2 screen) const {
-  if (isScreenSpace()) return (screen - screenSize() * 0.5f) / scaleFactor();
+  if (isScreenSpace()) return (screen - screenCentre()) / scaleFactor();
   const RectTransform* rect = gameObject().GetComponent<RectTransform>();
   if (!rect) return Vec2(0.f);
   const std::optional<Vec2> local = ScreenPointToLocalPointInRectangle(*rect, screen, eventCamera());
@@ -60,7 +64,7 @@ Vec2 Canvas::ScreenToCanvas(Vec2 screen) const {
 }
 
 Vec2 Canvas::CanvasToScreen(Vec2 canvasPoint) const {
-  if (isScreenSpace()) return canvasPoint * scaleFactor() + screenSize() * 0.5f;
+  if (isScreenSpace()) return canvasPoint * scaleFactor() + screenCentre();
   const RectTransform* rect = gameObject().GetComponent<RectTransform>();
   const Camera* camera = eventCamera();
   if (!rect || !camera) return Vec2(0.f);
@@ -70,7 +74,7 @@ Vec2 Canvas::CanvasToScreen(Vec2 canvasPoint) const {
 void Canvas::PlaceOnScreen() {
   const float factor = scaleFactor();
   Transform& t = transform();
-  const Vec2 centre = screenSize() * 0.5f;
+  const Vec2 centre = screenCentre();
   t.SetRotation(Quat(1.f, 0.f, 0.f, 0.f));
   t.SetLocalScale(Vec3(factor, factor, factor));
   t.SetPosition(Vec3(centre, 0.f));

@@ -5,6 +5,7 @@
 // A screen-space canvas places its own object so that world x and y of every element under it are screen pixels
 // (origin bottom-left): the object sits at the screen's centre, scaled by the scale factor, unrotated, and its
 // rectangle measures screen size / scale factor canvas units. Canvas units are those of the root's local space.
+// "The screen" is the part above the screen's bottomInset (what a banner covers), so nothing is laid out under it.
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -48,7 +49,9 @@ class Canvas : public ComponentOf<Canvas> {
   void PlaceOnScreen();
 
  private:
+  /// The part of the screen the canvas covers: its size and its centre, pixels.
   Vec2 screenSize() const;
+  Vec2 screenCentre() const;
   /// The last root check, valid while the scene's tree stays as it was; a copy starts without one.
   struct RootCheck {
     const Scene* scene = nullptr;

@@ -399,6 +399,12 @@ void UiSystem::Drag(const PointerEvent& event) {
   Keep(event.pointerId, state, generation);
 }
 
+void UiSystem::CancelPointers() {
+  std::vector<std::pair<int, Vec2>> down;
+  for (const auto& [id, state] : pointers_) down.emplace_back(id, state.lastPosition);
+  for (const auto& [id, position] : down) Up(id, position, false);
+}
+
 void UiSystem::Up(int pointerId, Vec2 position, bool mayClick) {
   const auto found = pointers_.find(pointerId);
   if (found == pointers_.end()) return;

@@ -52,6 +52,9 @@ class UiSystem : public EngineSystem {
 
   /// Routes one pointer event now.
   void Route(const PointerEvent& event);
+  /// Every pointer that is down is lifted where it last was, without a click: something came over the interface
+  /// (a full-screen ad). Later drags and ups of those pointers are ignored.
+  void CancelPointers();
   /// The topmost pointer target under a screen point (pixels, origin bottom-left), or nullptr.
   Graphic* Raycast(Vec2 screen) const;
 

@@ -1,0 +1,161 @@
+#include "ads/AdsManager.h"
+
+#include <string>
+
+#include "ads/GoogleAdManager.h"
+#include "core/BaseUtils.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+const char* RewardAdTypeName(RewardAdType type) {
+  switch (type) {
+    case RewardAdType::VideoHarvest: return "VideoHarvest";
+    case RewardAdType::DoubleSignIn: return "DoubleSignIn";
+    case RewardAdType::SkipDailyTask: return "SkipDailyTask";
+    case RewardAdType::GetMoney: return "GetMoney";
+  }
+  return "?";
+}
+
+void AdsManager::Awake() {
+  if (instance && instance != this) {
+    gameObject().Destroy();
+    return;
+  }
+  instance = this;
+}
+
+void AdsManager::OnEnable() {
+  if (initialised_ || instance != this) return;
+  initialised_ = true;
+  if (adMob) adMob->Init();
+}
+
+void AdsManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+// --- Requests from the game -------------------------------------------------------------------------------------
+
+void AdsManager::ShowRewardedAd(RewardAdType type) {
+  Pause();
+  rewardAdType = type;
+  if (showing_ == Showing::Nothing && adMob && adMob->ShowRewardedAd()) {
+    showing_ = Showing::Rewarded;
+    return;
+  }
+  platform::Log::Line("ADS: no rewarded ad is ready; the game goes on");
+  Resume();
+}
+
+void AdsManager::ShowInterstitialAd(RewardAdType type) {
+  Pause();
+  rewardAdType = type;
+  if (showing_ == Showing::Nothing && adMob && adMob->ShowInterstitialAd()) {
+    showing_ = Showing::Interstitial;
+    return;
+  }
+  platform::Log::Line("ADS: no interstitial is ready; the game goes on");
+  Resume();
+}
+
+bool AdsManager::InterstitialAdIsLoad() const { return adMob && adMob->interstitialAd && adMob->interstitialAd->IsLoaded(); }
+
+void AdsManager::ShowBanner() {
+  if (adMob) adMob->ShowBanner();
+}
+
+void AdsManager::HideBanner() {
+  if (adMob) adMob->HideBanner();
+}
+
+void AdsManager::SwitchAdType(const std::string&) {
+  if (adMob) adMob->Init();
+}
+
+// --- Reports from the adapter -----------------------------------------------------------------------------------
+
+void AdsManager::HandleLoaded() {
+  isLoaded = true;
+  RefreshAdButton();
+}
+
+void AdsManager::HandleFailedToLoad() {
+  isLoaded = false;
+  RefreshAdButton();
+}
+
+void AdsManager::HandleShowResult() {
+  if (showing_ != Showing::Rewarded) {
+    platform::Log::Line("ADS: a reward report for no rewarded ad on show; ignored");
+    return;
+  }
+  isFinish = true;
+}
+
+void AdsManager::HandleRewardedAdClosed() {
+  if (showing_ != Showing::Rewarded) {
+    platform::Log::Line("ADS: a close report for no rewarded ad on show; ignored");
+    return;
+  }
+  showing_ = Showing::Nothing;
+  // Resumed before paying, so the reward's coins fly on running game time.
+  Resume();
+  if (!isFinish) return;
+  PayReward(rewardAdType);
+  isFinish = false;
+}
+
+void AdsManager::HandleInterstitialAdClosed() {
+  if (showing_ != Showing::Interstitial) {
+    platform::Log::Line("ADS: a close report for no interstitial on show; ignored");
+    return;
+  }
+  showing_ = Showing::Nothing;
+  Resume();
+}
+
+// --- Pausing and paying -----------------------------------------------------------------------------------------
+
+void AdsManager::Pause() {
+  BaseUtils::StopGame();
+  StopMusic();
+}
+
+void AdsManager::Resume() {
+  BaseUtils::StartGame();
+  ResumeMusic();
+}
+
+// The background music stops behind every full-screen ad and plays again after it (only while its switch is on).
+void AdsManager::StopMusic() {}
+void AdsManager::ResumeMusic() {}
+
+void AdsManager::PayReward(RewardAdType type) {
+  switch (type) {
+    case RewardAdType::VideoHarvest:
+      return;
+    case RewardAdType::DoubleSignIn:  // today's sign-in gold, doubled
+    case RewardAdType::SkipDailyTask:  // the task whose "Skip" was pressed, completed and received
+    case RewardAdType::GetMoney:  // Config::LookAdsGetMoneyNum gold
+      NoReceiver(type);
+      return;
+  }
+}
+
+void AdsManager::NoReceiver(RewardAdType type) {
+  platform::Log::Line(std::string("ADS: nothing receives the ") + RewardAdTypeName(type) + " reward; nothing paid");
+}
+
+void AdsManager::RefreshAdButton() {
+  if (engine().scenes.activeSceneName() != "Game") return;
+}
+
+void RegisterAdsTypes() {
+  auto& registry = platform::ComponentRegistry::Global();
+  registry.Register<GoogleAdManager>("GoogleAdManager");
+  registry.Register<AdsManager>("AdsManager")
+      .Field("adMob", &AdsManager::adMob)
+      .Field("isTestMode", &AdsManager::isTestMode);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The game's side of advertising, reached through AdsManager::instance. It pauses the game and stops the music
+// before a full-screen ad and resumes both when it closes; it remembers why a rewarded ad was asked for and, when
+// that ad closes after its reward was earned, pays the reward through the receiver of that kind; it keeps track of
+// whether a rewarded ad is ready (IsLoaded) and makes the interface's ad buttons follow it. The adapter
+// (GoogleAdManager, `adMob`) reports every ad event here.
+//
+// A reward is paid at most once per watched ad: reports that do not belong to the ad now on show (a duplicated
+// close, a reward after the close) change nothing. A show request that finds no loaded ad resumes the game at
+// once and pays nothing.
+#include <array>
+#include <string>
+
+#include "ads/RewardAdType.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+class GoogleAdManager;
+
+class AdsManager : public platform::ComponentOf<AdsManager> {
+ public:
+  /// The live manager, set on creation; a second one destroys itself.
+  static inline AdsManager* instance = nullptr;
+
+  // Set in the content.
+  platform::Ref<GoogleAdManager> adMob;
+  /// The network's test ad unit ids instead of the production ones, for ads created from now on.
+  bool isTestMode = false;
+
+  // State.
+  /// The reason given with the latest show request.
+  RewardAdType rewardAdType = RewardAdType::VideoHarvest;
+  /// The rewarded ad on show has earned its reward, not yet paid.
+  bool isFinish = false;
+
+  void Awake() override;
+  /// On the first enabling: adMob->Init().
+  void OnEnable() override;
+  void OnDestroy() override;
+
+  // --- Requests from the game -------------------------------------------------------------------------------
+  /// Pauses the game, stops the music and shows a rewarded ad for `type`.
+  void ShowRewardedAd(RewardAdType type);
+  /// The same with the interstitial (the game manager's timer, always VideoHarvest).
+  void ShowInterstitialAd(RewardAdType type);
+  /// The adapter's interstitial reports itself loaded.
+  bool InterstitialAdIsLoad() const;
+  /// A rewarded ad can be shown now.
+  bool IsLoaded() const { return isLoaded; }
+  void ShowBanner();
+  void HideBanner();
+  /// Initialises the adapter again; the text is not read.
+  void SwitchAdType(const std::string& adType);
+
+  // --- Reports from the adapter -----------------------------------------------------------------------------
+  void HandleLoaded();
+  /// A rewarded load failed, or the rewarded ad on show has just opened.
+  void HandleFailedToLoad();
+  void HandleShowResult();
+  void HandleRewardedAdClosed();
+  void HandleInterstitialAdClosed();
+  void OnBannerAdsLoaded() {}
+
+  /// Rewards paid since the scene started, by RewardAdType (for the headless summary).
+  std::array<int, RewardAdTypeCount> rewardsPaid{};
+
+ private:
+  enum class Showing { Nothing, Rewarded, Interstitial };
+  void Pause();
+  void Resume();
+  void StopMusic();
+  void ResumeMusic();
+  void PayReward(RewardAdType type);
+  void NoReceiver(RewardAdType type);
+  /// In the "Game" scene, the interface's ad buttons follow IsLoaded.
+  void RefreshAdButton();
+
+  bool isLoaded = false;
+  Showing showing_ = Showing::Nothing;
+  bool initialised_ = false;
+};
+
+/// Registers the ad components with the content loader.
+void RegisterAdsTypes();

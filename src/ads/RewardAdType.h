@@ -1,0 +1,14 @@
+#pragma once
+// Why a full-screen ad was asked for, and so which reward its watching pays.
+#include <cstdint>
+
+enum class RewardAdType : std::int32_t {
+  VideoHarvest = 0,   ///< the periodic interstitial: pays nothing
+  DoubleSignIn = 1,   ///< the sign-in's doubled claim
+  SkipDailyTask = 2,  ///< a daily task completed without doing it
+  GetMoney = 3,       ///< the hiring and warehouse dialogs' gold bonus
+};
+
+inline constexpr int RewardAdTypeCount = 4;
+/// "VideoHarvest", "DoubleSignIn", "SkipDailyTask" or "GetMoney" ("?" for other values).
+const char* RewardAdTypeName(RewardAdType type);

@@ -1,0 +1,35 @@
+#include "bot/BotAdWatcher.h"
+
+#include "bot/JoystickDriver.h"
+#include "platform/Engine.h"
+#include "platform/ads/AdNetwork.h"
+
+using platform::AdFormat;
+using platform::PointerEvent;
+
+bool BotAdWatcher::BeforeFrame() {
+  const platform::AdNetwork* network = engine_.FindSystem<platform::AdNetwork>();
+  if (!network || !network->showing()) {
+    seenAt_ = -1.0;
+    pressing_ = false;
+    return false;
+  }
+  stick_.Release();
+  if (seenAt_ < 0) seenAt_ = engine_.time.unscaledTime;
+  const platform::Vec2 close = network->FullScreenView().closeButton.center();
+  if (pressing_) {
+    engine_.input.QueuePointer(PointerEvent{PointerEvent::Kind::Up, close, TapId});
+    pressing_ = false;
+    ++closed_;
+  } else if (WantsToClose()) {
+    engine_.input.QueuePointer(PointerEvent{PointerEvent::Kind::Down, close, TapId});
+    pressing_ = true;
+  }
+  return true;
+}
+
+bool BotAdWatcher::WantsToClose() const {
+  const platform::AdNetwork& network = engine_.System<platform::AdNetwork>();
+  if (network.showing()->format() == AdFormat::Rewarded) return network.FullScreenView().rewardEarned;
+  return engine_.time.unscaledTime - seenAt_ >= InterstitialPatience;
+}

@@ -1,0 +1,149 @@
+#include "ads/AdsManager.h"
+
+#include <gtest/gtest.h>
+
+#include "ads/AdsFixture.h"
+#include "core/GameManager.h"
+#include "player/GestureController.h"
+
+namespace {
+
+constexpr const char* kGetMoneyReceived = "nothing receives the GetMoney reward";
+
+class AdsManagerTest : public fixture::AdsTest {};
+
+TEST_F(AdsManagerTest, ARewardedAdPausesTheGameUntilItCloses) {
+  StartLoaded();
+  ASSERT_TRUE(ads->IsLoaded());
+  ads->ShowRewardedAd(RewardAdType::GetMoney);
+  EXPECT_EQ(timeScale(), 0.f);
+  EXPECT_EQ(ads->rewardAdType, RewardAdType::GetMoney);
+  Run(3.0);
+  EXPECT_EQ(timeScale(), 0.f);
+  Run(6.0);
+  EXPECT_EQ(timeScale(), 1.f);
+}
+
+TEST_F(AdsManagerTest, ClosedBeforeTheRewardResumesAndPaysNothing) {
+  StartLoaded();
+  CloseRewardedEarly(RewardAdType::GetMoney);
+  EXPECT_EQ(timeScale(), 1.f);
+  EXPECT_FALSE(ads->isFinish);
+  EXPECT_EQ(Lines(kGetMoneyReceived), 0);
+}
+
+TEST_F(AdsManagerTest, AWatchedAdPaysOnceAndALaterOneClosedEarlyPaysNothing) {
+  StartLoaded();
+  WatchRewarded(RewardAdType::GetMoney);
+  EXPECT_EQ(Lines(kGetMoneyReceived), 1) << "its receiver is not in this game yet: one line, nothing paid";
+  EXPECT_FALSE(ads->isFinish);
+  Run(kLoad + 0.1);
+  ASSERT_TRUE(ads->IsLoaded());
+  CloseRewardedEarly(RewardAdType::GetMoney);
+  EXPECT_EQ(Lines(kGetMoneyReceived), 1);
+}
+
+TEST_F(AdsManagerTest, VideoHarvestPaysNothingButClearsIsFinish) {
+  StartLoaded();
+  ads->ShowRewardedAd(RewardAdType::VideoHarvest);
+  Run(network.settings.rewardedSeconds + 0.1);
+  EXPECT_TRUE(ads->isFinish);
+  Run(network.settings.autoCloseSeconds);
+  EXPECT_FALSE(ads->isFinish);
+  EXPECT_EQ(Lines("nothing receives"), 0);
+}
+
+TEST_F(AdsManagerTest, AnInterstitialCloseNeverPays) {
+  StartLoaded();
+  CloseRewardedEarly(RewardAdType::GetMoney);
+  ASSERT_TRUE(ads->InterstitialAdIsLoad());
+  ads->ShowInterstitialAd(RewardAdType::VideoHarvest);
+  ads->rewardAdType = RewardAdType::GetMoney;  // whatever the reason says
+  ads->isFinish = true;
+  EXPECT_EQ(timeScale(), 0.f);
+  Run(network.settings.interstitialSeconds + network.settings.autoCloseSeconds + 0.1);
+  EXPECT_EQ(timeScale(), 1.f);
+  EXPECT_EQ(Lines("nothing receives"), 0);
+}
+
+TEST_F(AdsManagerTest, ReportsThatBelongToNoAdOnShowChangeNothing) {
+  StartLoaded();
+  WatchRewarded(RewardAdType::GetMoney);
+  ASSERT_EQ(Lines(kGetMoneyReceived), 1);
+  // The network repeats itself: a second close, then a reward after the close.
+  ads->HandleRewardedAdClosed();
+  ads->HandleShowResult();
+  EXPECT_FALSE(ads->isFinish);
+  Run(kLoad + 0.1);
+  CloseRewardedEarly(RewardAdType::GetMoney);
+  EXPECT_EQ(Lines(kGetMoneyReceived), 1);
+  EXPECT_EQ(timeScale(), 1.f);
+}
+
+TEST_F(AdsManagerTest, AShowRequestWithNoLoadedAdResumesAtOnce) {
+  network.settings.fill = platform::AdFill::None;
+  Start();
+  Run(2.0);
+  ads->ShowRewardedAd(RewardAdType::GetMoney);
+  EXPECT_EQ(timeScale(), 1.f);
+  EXPECT_EQ(network.showing(), nullptr);
+  ads->ShowInterstitialAd(RewardAdType::VideoHarvest);
+  EXPECT_EQ(timeScale(), 1.f);
+  Run(10.0);
+  EXPECT_EQ(Lines("nothing receives"), 0);
+}
+
+TEST_F(AdsManagerTest, ASecondManagerDestroysItselfAndTheFirstKeepsTheRole) {
+  StartLoaded();
+  AdsManager* first = ads;
+  Start();
+  engine.Frame(kFrame);
+  EXPECT_EQ(AdsManager::instance, first);
+}
+
+// --- The game manager's interstitial ------------------------------------------------------------------------
+
+class InterstitialTimerTest : public fixture::AdsTest {
+ protected:
+  void StartGame() {
+    StartLoaded();
+    auto managers = std::make_unique<platform::SceneObject>("GameManager");
+    game = &managers->AddComponent<GameManager>();
+    stick = &managers->CreateChild("Core").AddComponent<GestureController>();
+    engine.activeScene()->AddRoot(std::move(managers));
+  }
+  GameManager* game = nullptr;
+  GestureController* stick = nullptr;
+};
+
+TEST_F(InterstitialTimerTest, AfterAMinuteTheFirstDragShowsOneAndRestartsTheCount) {
+  StartGame();
+  stick->downType = DownType::Up;
+  Run(185.0);
+  EXPECT_EQ(network.stats().interstitialsShown, 0) << "no drag, no interstitial";
+  EXPECT_GE(game->videoAdsTimer, 180.f);
+  stick->downType = DownType::Move;
+  engine.Frame(kFrame);
+  EXPECT_EQ(network.stats().interstitialsShown, 1);
+  EXPECT_EQ(timeScale(), 0.f);
+  EXPECT_EQ(game->videoAdsTimer, 0.f);
+  Run(8.1);  // it closes itself; game time stood still meanwhile
+  EXPECT_EQ(timeScale(), 1.f);
+  EXPECT_LT(game->videoAdsTimer, 0.2f);
+  Run(59.0);
+  EXPECT_EQ(network.stats().interstitialsShown, 1);
+  Run(1.5);
+  EXPECT_EQ(network.stats().interstitialsShown, 2);
+}
+
+TEST_F(InterstitialTimerTest, WithoutALoadedInterstitialTheCountRunsOn) {
+  network.settings.fill = platform::AdFill::Fail;
+  StartGame();
+  stick->downType = DownType::Move;
+  Run(70.0);
+  EXPECT_EQ(network.stats().interstitialsShown, 0);
+  EXPECT_GE(game->videoAdsTimer, 69.f);
+  EXPECT_EQ(timeScale(), 1.f);
+}
+
+}  // namespace
