@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/sdl/ModelPoser.h"
 #include "platform/ui/Camera.h"
 
@@ -60,6 +61,10 @@ void FrameRenderer::Render(Engine& engine, int width, int height) {
     const Vec2 screen(float(engine.screen.width), float(engine.screen.height));
     ui_.Draw(*ui, view, screen, Vec2(float(width), float(height)));
     stats_.ui = ui_.stats();
+  }
+  if (const auto* ads = engine.FindSystem<AdNetwork>()) {
+    const Vec2 screen(float(engine.screen.width), float(engine.screen.height));
+    ui_.DrawOverlay(AdOverlayShapes(*ads, screen), screen, Vec2(float(width), float(height)));
   }
   ReportGlErrors();
   stats_.cpuMilliseconds =

@@ -1,6 +1,7 @@
 #pragma once
 // Draws one whole frame of an engine into its render target: the active scene through its topmost camera (the
-// main one, or a camera shown over it such as the showcase camera), then the interface canvases on top.
+// main one, or a camera shown over it such as the showcase camera), then the interface canvases on top, then the
+// ad network's house ads over everything.
 #include <memory>
 #include <vector>
 

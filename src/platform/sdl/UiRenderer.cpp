@@ -184,6 +184,39 @@ void UiRenderer::Draw(UiSystem& ui, const CameraView& view, Vec2 screen, Vec2 ta
   stats_.textures = int(textTextures_.size());
 }
 
+void UiRenderer::DrawOverlay(const std::vector<OverlayShape>& shapes, Vec2 screen, Vec2 target) {
+  if (shapes.empty()) return;
+  screen_ = glm::max(screen, Vec2(1.f));
+  target_ = glm::max(target, Vec2(1.f));
+  gl_.Disable(GL_DEPTH_TEST);
+  gl_.Enable(GL_BLEND);
+  gl_.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  const UiSystem::DrawItem unclipped{};
+  const SpriteAtlas::Entry& white = Sprite("white");
+  const float pixelsPerUnit = target_.y / screen_.y;
+  for (const OverlayShape& shape : shapes) {
+    if (shape.text.empty()) {
+      Use(atlasTexture_.id(), unclipped, true);
+      AddQuad(Mat4(1.f), shape.rect.min(), shape.rect.max(), white.uvMin, white.uvMax, shape.colour, shape.rect,
+              Vec4(0.f));
+      continue;
+    }
+    TextBlock block;
+    block.runs = ParseRichText(shape.text, Color(1.f), shape.fontSize);
+    block.pixelsPerUnit = pixelsPerUnit;
+    block.align = TextBlock::Align::Center;
+    const std::shared_ptr<const TextImage> picture = text_.Render(block);
+    if (picture->image.empty()) continue;
+    const Vec2 size = Vec2(float(picture->image.width), float(picture->image.height)) / pixelsPerUnit;
+    const Vec2 lo = shape.rect.center() - size / 2.f;
+    Use(TextureOf(picture), unclipped, true);
+    AddQuad(Mat4(1.f), lo, lo + size, {0.f, 0.f}, {1.f, 1.f}, shape.colour, shape.rect, Vec4(0.f));
+  }
+  Flush(glm::orthoLH_NO(0.f, screen_.x, 0.f, screen_.y, -100000.f, 100000.f));
+  gl_.Disable(GL_SCISSOR_TEST);
+  gl_.Disable(GL_BLEND);
+}
+
 void UiRenderer::DrawCanvasItems(const std::vector<UiSystem::DrawItem>& items, const Mat4& toWorldFix,
                                  bool screenSpace) {
   for (const auto& item : items) {

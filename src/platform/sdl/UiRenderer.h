@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/AdOverlay.h"
 #include "platform/sdl/CameraView.h"
 #include "platform/sdl/GlObjects.h"
 #include "platform/sdl/SpriteAtlas.h"
@@ -39,6 +40,8 @@ class UiRenderer {
   /// Draws every canvas of `ui` into the bound frame buffer of `target` pixels, which shows a screen of `screen`
   /// pixels (the engine's screen, where screen-space canvases live).
   void Draw(UiSystem& ui, const CameraView& view, Vec2 screen, Vec2 target);
+  /// Draws `shapes` in their order over everything, in the pixels of `screen` shown on `target` pixels.
+  void DrawOverlay(const std::vector<OverlayShape>& shapes, Vec2 screen, Vec2 target);
   const UiRenderStats& stats() const { return stats_; }
   TextRenderer& text() { return text_; }
 
