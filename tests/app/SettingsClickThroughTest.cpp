@@ -15,7 +15,8 @@ TEST(SettingsClickThrough, TheMusicSwitchClickedInTheDialogIsInTheSaveFile) {
       "1.6 down 415 350\n1.65 up 415 350\n"
       "# the close button at the panel's top right corner\n"
       "2.2 down 468 287\n2.25 up 468 287\n";
-  const nlohmann::json summary = testing_app::RunHeadless(3.0, save, script);
+  // No banner: the buttons stay where the script looks for them.
+  const nlohmann::json summary = testing_app::RunHeadless(3.0, save, script, "--ads none");
   EXPECT_EQ(summary["audio"]["music"], "stopped");
   EXPECT_EQ(summary["audio"]["played"]["Click"], 3) << "opening, the switch and closing each click";
   {
