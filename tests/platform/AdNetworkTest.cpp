@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 
 using platform::AdFill;
 using platform::AdNetwork;
@@ -165,7 +166,13 @@ TEST_F(AdNetworkTest, TheInterfaceKeepsClearOfTheBannerStrip) {
   platform::Scene& scene = engine.scenes.CreateScene("Test");
   auto canvasObject = std::make_unique<platform::SceneObject>("Canvas");
   auto& canvas = canvasObject->AddComponent<platform::Canvas>();
+  canvasObject->AddComponent<platform::RectTransform>();
+  auto& stretched = canvasObject->CreateChild("Stretched").AddComponent<platform::RectTransform>();
+  stretched.anchorMin = {0.f, 0.f};
+  stretched.anchorMax = {1.f, 1.f};
+  stretched.sizeDelta = {0.f, 0.f};
   scene.AddRoot(std::move(canvasObject));
+  engine.Frame(kFrame);
   auto banner = platform::BannerView::Create(network, "unit", platform::AdSize::FullWidth,
                                              platform::AdPosition::Bottom);
   banner->LoadAd(AdRequest::Builder().Build());
@@ -176,6 +183,8 @@ TEST_F(AdNetworkTest, TheInterfaceKeepsClearOfTheBannerStrip) {
   EXPECT_EQ(network.VisibleBanner(), banner.get());
   EXPECT_FLOAT_EQ(canvas.canvasSize().y, 960.f - 75.f);
   EXPECT_FLOAT_EQ(canvas.ScreenToCanvas({270.f, 75.f}).y, -(960.f - 75.f) / 2.f);
+  EXPECT_NEAR(stretched.LocalPointToWorld(stretched.rect().min()).y, 75.f, 1e-3f) << "laid out above the strip";
+  EXPECT_NEAR(stretched.LocalPointToWorld(stretched.rect().max()).y, 960.f, 1e-3f);
   banner->Hide();
   engine.Frame(kFrame);
   EXPECT_FLOAT_EQ(engine.screen.bottomInset, 0.f);

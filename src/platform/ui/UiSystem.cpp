@@ -231,6 +231,7 @@ UiSystem::LayoutInputs UiSystem::InputsOf(Canvas& canvas) {
   if (SceneObject* p = canvas.gameObject().parent())
     if (const RectTransform* parent = p->GetComponent<RectTransform>()) in.outer = parent->rect();
   in.screen = {float(canvas.engine().screen.width), float(canvas.engine().screen.height)};
+  in.bottomInset = canvas.engine().screen.bottomInset;
   in.screenSpace = canvas.isScreenSpace();
   in.scaleFactor = canvas.scaleFactor();
   const Transform& root = canvas.transform();

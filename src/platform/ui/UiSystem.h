@@ -115,6 +115,7 @@ class UiSystem : public EngineSystem {
   struct LayoutInputs {
     std::optional<Rect> outer;  // the canvas's parent rectangle
     Vec2 screen{0.f};
+    float bottomInset = 0.f;  // what the banner keeps of the screen
     bool screenSpace = false;
     float scaleFactor = 1.f;
     Vec3 rootPosition{0.f}, rootScale{1.f};
