@@ -7,6 +7,9 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "settings/AudioManager.h"
+#include "staff/WaiterManager.h"
+#include "ui/UiManager.h"
 
 const char* RewardAdTypeName(RewardAdType type) {
   switch (type) {
@@ -129,20 +132,33 @@ void AdsManager::Resume() {
 }
 
 // The background music stops behind every full-screen ad and plays again after it (only while its switch is on).
-void AdsManager::StopMusic() {}
-void AdsManager::ResumeMusic() {}
+void AdsManager::StopMusic() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->StopBackGroundMusic();
+}
+
+void AdsManager::ResumeMusic() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayBackgroundMusic();
+}
 
 void AdsManager::PayReward(RewardAdType type) {
   switch (type) {
     case RewardAdType::VideoHarvest:
       return;
+    case RewardAdType::GetMoney:
+      if (WaiterManager* waiters = WaiterManager::Instance()) {
+        waiters->GetMoneyCallBack();
+        Paid(type);
+        return;
+      }
+      break;
     case RewardAdType::DoubleSignIn:  // today's sign-in gold, doubled
     case RewardAdType::SkipDailyTask:  // the task whose "Skip" was pressed, completed and received
-    case RewardAdType::GetMoney:  // Config::LookAdsGetMoneyNum gold
-      NoReceiver(type);
-      return;
+      break;
   }
+  NoReceiver(type);
 }
+
+void AdsManager::Paid(RewardAdType type) { ++rewardsPaid[std::size_t(type)]; }
 
 void AdsManager::NoReceiver(RewardAdType type) {
   platform::Log::Line(std::string("ADS: nothing receives the ") + RewardAdTypeName(type) + " reward; nothing paid");
@@ -150,6 +166,7 @@ void AdsManager::NoReceiver(RewardAdType type) {
 
 void AdsManager::RefreshAdButton() {
   if (engine().scenes.activeSceneName() != "Game") return;
+  if (UiManager* ui = UiManager::Instance()) ui->RefreshAdsButton();
 }
 
 void RegisterAdsTypes() {

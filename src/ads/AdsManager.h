@@ -71,6 +71,7 @@ class AdsManager : public platform::ComponentOf<AdsManager> {
   void StopMusic();
   void ResumeMusic();
   void PayReward(RewardAdType type);
+  void Paid(RewardAdType type);
   void NoReceiver(RewardAdType type);
   /// In the "Game" scene, the interface's ad buttons follow IsLoaded.
   void RefreshAdButton();

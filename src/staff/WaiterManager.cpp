@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdsManager.h"
 #include "core/BaseUtils.h"
 #include "core/GameManager.h"
 #include "customers/Customer.h"
@@ -195,7 +196,9 @@ void WaiterManager::AssignCustomers(SceneObject& waiter) {
 
 // --- The rewarded advertisement -----------------------------------------------------------------------------------
 
-void WaiterManager::LookAds() {}
+void WaiterManager::LookAds() {
+  if (AdsManager* ads = AdsManager::instance) ads->ShowRewardedAd(RewardAdType::GetMoney);
+}
 
 void WaiterManager::GetMoneyCallBack() {
   UiManager& ui = UiManager::Require();

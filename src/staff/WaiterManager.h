@@ -66,7 +66,7 @@ class WaiterManager : public Singleton<WaiterManager> {
   void AssignCustomers(platform::SceneObject& waiter);
 
   /// The ad button of every row (and of the warehouse dialog): asks for a rewarded advertisement of reason
-  /// GetMoney. The game has no advertising yet and the button stays disabled, so nothing happens.
+  /// GetMoney (the button is enabled only while one is loaded).
   void LookAds();
   /// The reward of that advertisement: closes the service desk and warehouse dialogs and bursts
   /// Config::LookAdsGetMoneyNum gold into the balance.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/AdsManager.h"
 #include "core/BaseUtils.h"
 #include "core/GameManager.h"
 #include "core/GoldNum.h"
@@ -219,7 +220,7 @@ void UiManager::RefreshAdsStates(platform::Button* btn) {
   if (SceneObject* loading = btn->gameObject().Find("Loading")) loading->SetActive(!loaded);
 }
 
-bool UiManager::IsAdLoaded() const { return false; }
+bool UiManager::IsAdLoaded() const { return AdsManager::instance && AdsManager::instance->IsLoaded(); }
 
 void UiManager::RefreshGoldCoinNum(int goldCoinNum) {
   if (goldCoinText) goldCoinText->text = GoldNum(std::to_string(goldCoinNum)).GoldCountText();

@@ -150,7 +150,7 @@ class UiManager : public Singleton<UiManager> {
   void PrepareDialog(platform::SceneObject* dialog, platform::SequenceHandle& sequence);
   /// Refreshes the ad button found at `buttonPath` under every child of `list` (a path under `dialog`).
   void RefreshAdsButtonsOf(platform::SceneObject* dialog, const char* list, const char* buttonPath);
-  /// Whether a rewarded advertisement is ready to show. There is no advertising yet: always false.
+  /// Whether a rewarded advertisement is ready to show (AdsManager::IsLoaded; false without an ad manager).
   bool IsAdLoaded() const;
   /// Calls `then` after `seconds` of game time, timed by a scale tween of this object to its own unit scale.
   void After(float seconds, std::function<void()> then);

@@ -35,7 +35,7 @@ TEST_F(AdsManagerTest, ClosedBeforeTheRewardResumesAndPaysNothing) {
 TEST_F(AdsManagerTest, AWatchedAdPaysOnceAndALaterOneClosedEarlyPaysNothing) {
   StartLoaded();
   WatchRewarded(RewardAdType::GetMoney);
-  EXPECT_EQ(Lines(kGetMoneyReceived), 1) << "its receiver is not in this game yet: one line, nothing paid";
+  EXPECT_EQ(Lines(kGetMoneyReceived), 1) << "no waiter manager in this scene: one line, nothing paid";
   EXPECT_FALSE(ads->isFinish);
   Run(kLoad + 0.1);
   ASSERT_TRUE(ads->IsLoaded());
