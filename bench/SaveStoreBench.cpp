@@ -1,9 +1,11 @@
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "SaveFolder.h"
+#include "platform/Log.h"
 #include "platform/SaveStore.h"
 
 namespace {
@@ -38,6 +40,23 @@ void SaveStoreSaveRecord(benchmark::State& state) {
   }
 }
 BENCHMARK(SaveStoreSaveRecord);
+
+// Another process holds the write lock: each save gives up after a short wait and keeps its record for later.
+void SaveStoreSaveWhileLocked(benchmark::State& state) {
+  SaveFolder folder;
+  platform::SaveStore store(folder.file());
+  store.SaveInt("GoldCoinNum", 0);
+  sqlite3* other = nullptr;
+  sqlite3_open(folder.file().c_str(), &other);
+  sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  platform::Log::SetQuiet(true);
+  int gold = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(store.SaveInt("GoldCoinNum", ++gold));
+  platform::Log::SetQuiet(false);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+}
+BENCHMARK(SaveStoreSaveWhileLocked)->Unit(benchmark::kMillisecond);
 
 void SaveStoreLoadInt(benchmark::State& state) {
   SaveFolder folder;

@@ -25,8 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kMemoryPath = ":memory:";
-// Another copy of the game may hold the write lock for a moment; the frame cannot wait much longer than this.
-constexpr int kBusyTimeoutMs = 100;
 
 struct DatabaseCloser {
   void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -226,7 +224,8 @@ struct SaveStore::Connection {
   }
 
   int ConfigureFile() {
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    // Another copy of the game may hold the write lock; the frame does not wait for it, the records stay queued.
+    sqlite3_busy_timeout(db.get(), kBusyMilliseconds);
     int rc = Execute("PRAGMA journal_mode=WAL");
     if (rc == SQLITE_OK) rc = Execute("PRAGMA synchronous=NORMAL");
     if (rc == SQLITE_OK) rc = CreateTable();
@@ -271,7 +270,31 @@ void SaveStore::OpenPath() {
   persistent_ = true;
 }
 
-SaveStore::~SaveStore() = default;
+SaveStore::~SaveStore() {
+  if (queued_.empty()) return;
+  CommitQueued();
+  if (!queued_.empty())
+    Log::Line("SAVE: " + std::to_string(queued_.size()) + " records never reached " + Quoted(path_) +
+              " and are lost with this run");
+}
+
+SaveStore::Transaction::Transaction(SaveStore& store) : store_(store), joined_(store.transactionDepth_ > 0) {
+  if (!joined_) queuedBefore_ = store_.queued_;
+  ++store_.transactionDepth_;
+}
+
+SaveStore::Transaction::~Transaction() {
+  if (done_) return;
+  --store_.transactionDepth_;
+  if (!joined_) store_.queued_ = std::move(queuedBefore_);
+}
+
+bool SaveStore::Transaction::Commit() {
+  if (done_) return false;
+  done_ = true;
+  --store_.transactionDepth_;
+  return joined_ || store_.CommitQueued();
+}
 
 std::string SaveStore::DefaultPath() {
   const fs::path inData = fs::path("shopkeeper") / "save.db";
@@ -330,6 +353,7 @@ void SaveStore::FallBackToMemory(const std::string& why, bool copyRecords) {
 }
 
 std::optional<std::string> SaveStore::ReadText(std::string_view key) {
+  if (const auto queued = queued_.find(key); queued != queued_.end()) return queued->second;
   StatementUse use(connection_->select.get(), key);
   const int rc = use.Step();
   if (rc == SQLITE_ROW) return use.ColumnText();
@@ -339,13 +363,30 @@ std::optional<std::string> SaveStore::ReadText(std::string_view key) {
   return std::nullopt;
 }
 
-bool SaveStore::WriteText(std::string_view key, const std::string& text) {
-  StatementUse use(connection_->upsert.get(), key);
-  use.BindValue(text);
-  if (use.Step() != SQLITE_DONE) {
-    ReportWriteFailure("save", key);
+bool SaveStore::WriteText(std::string_view key, std::optional<std::string> text) {
+  if (const auto queued = queued_.find(key); queued != queued_.end())
+    queued->second = std::move(text);
+  else
+    queued_.emplace(std::string(key), std::move(text));
+  if (transactionDepth_ > 0) return !fellBack_;
+  return CommitQueued();
+}
+
+bool SaveStore::CommitQueued() {
+  std::string failedKey;
+  const int rc = WriteQueued(failedKey);
+  if (rc != SQLITE_OK) {
+    const std::string error = connection_->Error();
+    connection_->Execute("ROLLBACK");  // does nothing when no transaction began
+    const auto failed = queued_.find(failedKey);
+    ReportWriteFailure(failed != queued_.end() && !failed->second ? "delete" : "save", failedKey, error);
+    // A lock passes, so the records wait for the next save; a record the file cannot take (full disk, read-only)
+    // would fail every later save with it.
+    const int primary = rc & 0xff;
+    if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) queued_.clear();
     return false;
   }
+  queued_.clear();
   if (writeFailing_) {
     writeFailing_ = false;
     Log::Line("SAVE: saving to " + Quoted(path_) + " works again");
@@ -353,37 +394,23 @@ bool SaveStore::WriteText(std::string_view key, const std::string& text) {
   return !fellBack_;
 }
 
-SaveStore::Transaction::Transaction(SaveStore& store) : store_(store) {
-  sqlite3* db = store_.connection_->db.get();
-  joined_ = sqlite3_get_autocommit(db) == 0;
-  if (joined_) return;
-  began_ = store_.connection_->Execute("BEGIN IMMEDIATE") == SQLITE_OK;
-  if (!began_)
-    Log::Line("SAVE: cannot begin a transaction in " + Quoted(store_.path_) + " (" + store_.connection_->Error() +
-              "); its saves are committed one by one");
+int SaveStore::WriteQueued(std::string& failedKey) {
+  failedKey = queued_.empty() ? std::string() : queued_.begin()->first;
+  if (const int rc = connection_->Execute("BEGIN IMMEDIATE"); rc != SQLITE_OK) return rc;
+  for (const auto& [key, text] : queued_) {
+    failedKey = key;
+    StatementUse use((text ? connection_->upsert : connection_->erase).get(), key);
+    if (text) use.BindValue(*text);
+    if (const int rc = use.Step(); rc != SQLITE_DONE) return rc;
+  }
+  return connection_->Execute("COMMIT");
 }
 
-SaveStore::Transaction::~Transaction() {
-  if (began_ && !done_) store_.connection_->Execute("ROLLBACK");
-}
-
-bool SaveStore::Transaction::Commit() {
-  if (done_) return false;
-  done_ = true;
-  if (joined_) return true;
-  if (!began_) return false;
-  if (store_.connection_->Execute("COMMIT") == SQLITE_OK) return !store_.fellBack_;
-  Log::Line("SAVE: cannot commit a transaction in " + Quoted(store_.path_) + " (" + store_.connection_->Error() +
-            "); none of its saves is kept");
-  store_.connection_->Execute("ROLLBACK");
-  return false;
-}
-
-void SaveStore::ReportWriteFailure(std::string_view action, std::string_view key) {
+void SaveStore::ReportWriteFailure(std::string_view action, std::string_view key, const std::string& error) {
   if (writeFailing_) return;
   writeFailing_ = true;
-  Log::Line("SAVE: cannot " + std::string(action) + " record " + Quoted(key) + " in " + Quoted(path_) + " (" +
-            connection_->Error() + "); further failures are not logged until a save succeeds");
+  Log::Line("SAVE: cannot " + std::string(action) + " record " + Quoted(key) + " in " + Quoted(path_) + " (" + error +
+            "); further failures are not logged until a save succeeds");
 }
 
 void SaveStore::ReportBadRecord(std::string_view key, std::string_view why) {
@@ -449,13 +476,6 @@ bool SaveStore::SaveRecord(std::string_view key, const json& value) {
 
 bool SaveStore::Has(std::string_view key) { return ReadText(key).has_value(); }
 
-bool SaveStore::Delete(std::string_view key) {
-  StatementUse use(connection_->erase.get(), key);
-  if (use.Step() != SQLITE_DONE) {
-    ReportWriteFailure("delete", key);
-    return false;
-  }
-  return !fellBack_;
-}
+bool SaveStore::Delete(std::string_view key) { return WriteText(key, std::nullopt); }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // The save store: the player's settings and progress as key-value records in one SQLite file.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,8 +13,9 @@ namespace platform {
 
 /// A key-value store of JSON records in one SQLite file (table `kv(key, value)`, WAL journal, synchronous=NORMAL).
 ///
-/// Every Save is its own transaction: once it returns true the record survives the process being killed, and a
-/// power loss can at most roll back the latest saves. The file keeps its "-wal" and "-shm" companions beside it.
+/// Every Save is its own transaction, unless a Transaction is open: once it returns true the record survives the
+/// process being killed, and a power loss can at most roll back the latest saves. The file keeps its "-wal" and
+/// "-shm" companions beside it.
 ///
 /// Nothing here throws and nothing stops the game:
 /// - a record that does not decode as the asked type gives the default, logs one line naming the key, and stays in
@@ -22,10 +24,15 @@ namespace platform {
 ///   companions) and a fresh store starts from defaults;
 /// - a file or folder that cannot be written gives an in-memory store holding a copy of whatever records could be
 ///   read, so this run plays on but keeps nothing;
-/// - a save that fails (disk full, locked, read-only) returns false and is logged.
+/// - a save that fails (disk full, read-only, locked) returns false and is logged. A save that finds the file locked
+///   by another process waits at most kBusyMilliseconds and keeps its record: loads see it, and every later save
+///   commits it along (so does the store's end).
 /// Log lines start with "SAVE: ". Use the store from the game's thread only.
 class SaveStore {
  public:
+  /// The longest a save waits for another process's write lock, milliseconds of real time: the frame goes on.
+  static constexpr int kBusyMilliseconds = 4;
+
   /// An in-memory store: saves succeed and last as long as the store.
   SaveStore();
   /// Opens or creates the store at `path`, creating its folders. An empty path or ":memory:" opens in memory.
@@ -75,8 +82,8 @@ class SaveStore {
 
   /// Makes the saves done while it lives one change: Commit makes all of them durable at once, and a process that
   /// ends before Commit (killed, or the transaction destroyed uncommitted by an exception) leaves none of them in
-  /// the file. A transaction begun while another is open joins it; only the outermost commits. When the store
-  /// cannot begin one (the file is locked) this is logged and its saves are committed one by one.
+  /// the file. Until then saves return true once queued, and loads see them. A transaction begun while another is
+  /// open joins it; only the outermost commits. Gold and what it buys are saved in one.
   ///
   ///   SaveStore::Transaction purchase(store);
   ///   store.SaveInt("GoldCoinNum", gold);
@@ -85,18 +92,19 @@ class SaveStore {
   class Transaction {
    public:
     explicit Transaction(SaveStore& store);
-    /// Rolls back what was not committed.
+    /// Forgets what was not committed (the outermost one; a joined one leaves that to the outer).
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
-    /// True once the saves are committed together (or, joined to an outer transaction, when that one will).
+    /// True once the saves are committed together (or, joined to an outer transaction, when that one will). A
+    /// commit that fails is logged; a lock held by another process keeps the saves queued for the next save.
     bool Commit();
 
    private:
     SaveStore& store_;
-    bool began_ = false;   // this one opened the SQLite transaction
     bool joined_ = false;  // an outer transaction was open already
     bool done_ = false;
+    std::map<std::string, std::optional<std::string>, std::less<>> queuedBefore_;  // restored when abandoned
   };
 
   /// True when a record is stored under `key`, decodable or not.
@@ -113,8 +121,13 @@ class SaveStore {
   bool MoveAside(const std::string& damage, std::string& why);
   void FallBackToMemory(const std::string& why, bool copyRecords);
   std::optional<std::string> ReadText(std::string_view key);
-  bool WriteText(std::string_view key, const std::string& text);
-  void ReportWriteFailure(std::string_view action, std::string_view key);
+  /// Queues the record (nullopt: its removal) and, outside a transaction, commits the queue.
+  bool WriteText(std::string_view key, std::optional<std::string> text);
+  /// Commits every queued record in one transaction; false when that fails (the queue is kept only for a lock).
+  bool CommitQueued();
+  /// One SQLite transaction of the queue: SQLITE_OK, or the failing code with `failedKey` naming where it stopped.
+  int WriteQueued(std::string& failedKey);
+  void ReportWriteFailure(std::string_view action, std::string_view key, const std::string& error);
   template <class T>
   T LoadAs(std::string_view key, T def);
 
@@ -123,6 +136,9 @@ class SaveStore {
   bool fellBack_ = false;        // in memory because the file could not be used
   bool writeFailing_ = false;    // repeats of a write failure stay out of the log until a save succeeds
   std::unique_ptr<Connection> connection_;
+  // Records saved but not yet committed (a removal is nullopt), in key order.
+  std::map<std::string, std::optional<std::string>, std::less<>> queued_;
+  int transactionDepth_ = 0;
 };
 
 }  // namespace platform

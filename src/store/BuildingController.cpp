@@ -8,6 +8,7 @@
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
 #include "platform/Require.h"
+#include "platform/SaveStore.h"
 #include "platform/SceneObject.h"
 #include "platform/nav/NavVolumes.h"
 #include "platform/nav/Navigation.h"
@@ -172,16 +173,22 @@ platform::Routine BuildingController::Change(int oldMoney, int addNum, int chang
     for (int i = 0; i < change_speed; ++i) {
       const int payment = divisor + (i == change_speed - 1 ? remainder : 0);
       oldMoney += payment;
-      Gold().AddGoldCoinNum(payment);
+      Pay(payment, oldMoney);
       if (text) text->text = GoldText(oldMoney);
-      requiredCost = oldMoney;
       if (AudioManager* audio = AudioManager::Instance()) audio->PlayUseMoneyAudio(0.3f);
       co_await platform::WaitForSeconds(time);
     }
   }
-  const bool paidInPart = !callback;
   if (callback) callback();
   isOpenIEnumerator = false;
-  // The balance was saved lower with every payment; the lowered price must reach the save store as well.
-  if (paidInPart) SaveShopLayout();
+}
+
+// The balance and the price fall in one save-store transaction, so that a crash between two payments loses nothing.
+// The layout is saved first: a shop it cannot save (no layout store) takes no gold.
+void BuildingController::Pay(int payment, int remainingCost) {
+  platform::SaveStore::Transaction together(engine().saveStore());
+  requiredCost = remainingCost;
+  SaveShopLayout();
+  Gold().AddGoldCoinNum(payment);
+  together.Commit();
 }

@@ -79,8 +79,8 @@ class BuildingController : public platform::ComponentOf<BuildingController> {
   void StopConsume();
   /// The payment routine: after 0.1 s, `change_speed` payments PaymentSeconds / change_speed apart that add up to
   /// `addNum` (zero or negative; the last also carries the remainder of the split), each lowering `oldMoney`, the
-  /// balance and requiredCost and writing the price into `text`; then `callback`. A routine without callback (the
-  /// balance ran out before the price) saves the shop's layout at its end.
+  /// balance and requiredCost, saving the balance and the shop's layout in one transaction, and writing the price
+  /// into `text`; then `callback`.
   platform::Routine Change(int oldMoney, int addNum, int change_speed, platform::Ref<platform::Text> text,
                            std::function<void()> callback);
 
@@ -93,10 +93,11 @@ class BuildingController : public platform::ComponentOf<BuildingController> {
   platform::SceneObject* Shop() const;
 
  protected:
-  /// Saves the layout of Shop() through the DataManager, if the scene has one.
+  /// Saves the layout of Shop() through the DataManager (throws platform::ContentError when the scene has none).
   void SaveShopLayout() const;
 
  private:
+  void Pay(int payment, int remainingCost);
   void FindParts();
   void ShowForm(bool modeShown, bool canvasShown, bool colliderOn, bool triggerOn);
   void PopIn(platform::SceneObject& part, float scale);

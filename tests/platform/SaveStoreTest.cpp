@@ -423,7 +423,7 @@ TEST_F(SaveStoreTest, ReadOnlyFolderKeepsItsRecordsAndRefusesSaves) {
   EXPECT_EQ(result, Unprivileged::Passed);
 }
 
-TEST_F(SaveStoreTest, LockedFileFailsTheSaveUntilTheLockIsGone) {
+TEST_F(SaveStoreTest, ALockedFileKeepsTheUnsavedRecordsForTheNextSave) {
   const std::string path = PathOf("save.db");
   SaveStore store(path);
   ASSERT_TRUE(store.SaveInt("GoldCoinNum", 1));
@@ -431,14 +431,27 @@ TEST_F(SaveStoreTest, LockedFileFailsTheSaveUntilTheLockIsGone) {
   ASSERT_TRUE(other.Execute("BEGIN IMMEDIATE"));
 
   EXPECT_FALSE(store.SaveInt("GoldCoinNum", 2));
-  EXPECT_FALSE(store.SaveInt("GoldCoinNum", 3));
-  EXPECT_EQ(store.LoadInt("GoldCoinNum", 0), 1) << "readers are not blocked by the writer";
+  EXPECT_FALSE(store.SaveRecord("0", json{{"areaData", json::array()}}));
+  EXPECT_EQ(store.LoadInt("GoldCoinNum", 0), 2) << "the game reads back what it saved";
+  EXPECT_EQ(other.Value("GoldCoinNum"), "1");
   EXPECT_EQ(log.Count("SAVE: cannot save record \"GoldCoinNum\""), 1) << "repeats stay out of the log";
 
   ASSERT_TRUE(other.Execute("ROLLBACK"));
-  EXPECT_TRUE(store.SaveInt("GoldCoinNum", 4));
+  EXPECT_TRUE(store.SaveBool("SettingMusic", false));
   EXPECT_EQ(log.Count("SAVE: saving to \"" + path + "\" works again"), 1);
-  EXPECT_EQ(other.Value("GoldCoinNum"), "4");
+  EXPECT_EQ(other.Value("GoldCoinNum"), "2");
+  EXPECT_EQ(other.Value("0"), R"({"areaData":[]})");
+  EXPECT_EQ(other.Value("SettingMusic"), "false");
+}
+
+TEST_F(SaveStoreTest, ALockStillHeldWhenTheStoreClosesIsLoggedAsALoss) {
+  const std::string path = PathOf("save.db");
+  auto store = std::make_unique<SaveStore>(path);
+  RawDatabase other(path);
+  ASSERT_TRUE(other.Execute("BEGIN IMMEDIATE"));
+  EXPECT_FALSE(store->SaveInt("GoldCoinNum", 7));
+  store.reset();
+  EXPECT_EQ(log.Count("SAVE: 1 records never reached \"" + path + "\""), 1);
 }
 
 TEST_F(SaveStoreTest, FullDiskFailsTheSaveAndKeepsEarlierRecords) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -229,3 +233,53 @@ TEST(BuildingController, AMissingPriceTagIsReportedWhenTheBuildingStarts) {
   for (const auto& l : lines) reported |= l.find("/Shops/Shop/Decorates/NoTag has no \"Canvas\"") != std::string::npos;
   EXPECT_TRUE(reported);
 }
+
+namespace {
+
+/// One area priced 45 in a store whose balance and layout live in the save file at `path`.
+struct SavedBuilding : Store {
+  static constexpr int kPrice = 45;
+  explicit SavedBuilding(const std::string& path) {
+    SetUpGame(path);
+    MakeShop();
+    building = &Add(*areas, "Hall", BuildingStates::NeedGold, kPrice);
+    Open();
+  }
+  /// The balance plus what the building's price has come down by.
+  int BalanceAndPaid() const {
+    const int owed = building->States() == BuildingStates::Show ? 0 : building->RequireCost();
+    return gm->GoldCoinNum() + kPrice - owed;
+  }
+
+  BuildingController* building = nullptr;
+};
+
+class PaymentKilled : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+// The process dies (SIGKILL: nothing is flushed or closed) `GetParam()` frames after the shop keeper stepped on.
+TEST_P(PaymentKilled, TheNextRunFindsEveryPaymentInTheBalanceAndThePriceAlike) {
+  constexpr int kBalance = 1000;
+  const std::string path = TempSave("payment-killed-" + std::to_string(GetParam()));
+  const pid_t child = fork();
+  if (child == 0) {
+    SavedBuilding s(path);
+    s.SetBalance(kBalance);
+    s.StepOn(*s.building);
+    s.Run(GetParam());
+    kill(getpid(), SIGKILL);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  SavedBuilding restarted(path);
+  EXPECT_LT(restarted.gm->GoldCoinNum(), kBalance) << "the kill came after some payments";
+  EXPECT_EQ(restarted.BalanceAndPaid(), kBalance);
+}
+
+// Payments fall on frames 36, 40, ... 152 after the step; the building is revealed at frame 156.
+INSTANTIATE_TEST_SUITE_P(BuildingController, PaymentKilled, ::testing::Values(37, 38, 64, 97, 153, 160),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "AtFrame" + std::to_string(info.param);
+                         });
