@@ -39,10 +39,15 @@ TEST_P(JoystickDriverPush, WalksThePlayerTheWayOfThePush) {
   EXPECT_GT(glm::dot(glm::normalize(Vec3(moved.x, 0.f, moved.z)), GetParam().expected), 0.9f);
 }
 
-INSTANTIATE_TEST_SUITE_P(JoystickDriver, JoystickDriverPush,
-                         ::testing::Values(PushCase{{1.f, 0.f}, {1.f, 0.f, 0.f}}, PushCase{{0.f, 1.f}, {0.f, 0.f, 1.f}},
-                                           PushCase{{-1.f, 0.f}, {-1.f, 0.f, 0.f}},
-                                           PushCase{{0.f, -3.f}, {0.f, 0.f, -1.f}}));
+INSTANTIATE_TEST_SUITE_P(
+    JoystickDriver, JoystickDriverPush,
+    ::testing::Values(PushCase{{1.f, 0.f}, {1.f, 0.f, 0.f}}, PushCase{{0.f, 1.f}, {0.f, 0.f, 1.f}},
+                      PushCase{{-1.f, 0.f}, {-1.f, 0.f, 0.f}}, PushCase{{0.f, -3.f}, {0.f, 0.f, -1.f}}),
+    [](const ::testing::TestParamInfo<PushCase>& info) {
+      const Vec2 way = info.param.way;
+      const std::string side = way.x > 0 ? "Right" : way.x < 0 ? "Left" : way.y > 0 ? "Up" : "Down";
+      return side + (glm::length(way) > 1.f ? "PastTheRim" : "");
+    });
 
 TEST(JoystickDriver, ReleaseStopsThePlayerAndHidesTheStick) {
   Floor floor;

@@ -165,7 +165,23 @@ TEST_P(PlayerFirstEmptyHanded, WaiterWithNobodyLeftWalksHome) {
   ASSERT_TRUE(shop.RunUntil(20.f, [&] { return shop.DistanceTo(kHome) <= Waiter::ArriveDistance; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Waiter, PlayerFirstEmptyHanded, ::testing::Values(W::Inquiry, W::TakeCargo));
+namespace {
+
+std::string StateName(const ::testing::TestParamInfo<W>& info) {
+  switch (info.param) {
+    case W::Wait: return "Wait";
+    case W::Inquiry: return "Inquiry";
+    case W::TakeCargo: return "TakeCargo";
+    case W::TakeCargoIng: return "TakeCargoIng";
+    case W::DeliverGoods: return "DeliverGoods";
+    case W::ReturnGoods: return "ReturnGoods";
+  }
+  return "State" + std::to_string(int(info.param));
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Waiter, PlayerFirstEmptyHanded, ::testing::Values(W::Inquiry, W::TakeCargo), StateName);
 
 // The shop keeper serves the first customer while the waiter carries a phone for it (DeliverGoods) or while the
 // phone still flies onto the tray (TakeCargoIng). What the shipment decided stands in both cases.
@@ -218,7 +234,8 @@ TEST_P(PlayerFirstWithPhoneOnTheTray, WithoutAnotherPhoneCustomerThePhoneGoesBac
   EXPECT_EQ(std::count(s.begin(), s.end(), W::ReturnGoods), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Waiter, PlayerFirstWithPhoneOnTheTray, ::testing::Values(W::TakeCargoIng, W::DeliverGoods));
+INSTANTIATE_TEST_SUITE_P(Waiter, PlayerFirstWithPhoneOnTheTray, ::testing::Values(W::TakeCargoIng, W::DeliverGoods),
+                         StateName);
 
 TEST(Waiter, WithoutAnotherPhoneCustomerAndNobodyLeftEndsIdleAtHome) {
   WaiterShop shop;
