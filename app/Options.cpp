@@ -1,7 +1,10 @@
 #include "Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -9,6 +12,22 @@ bool ParseDouble(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
   return !s.empty() && end && *end == '\0';
+}
+
+// Frames are counted in a double's exact whole numbers.
+constexpr double kMaxSeconds = 9007199254740992.0 / 60.0;
+
+bool ParseSeconds(const std::string& s, double& out) {
+  return ParseDouble(s, out) && std::isfinite(out) && out >= 0 && out <= kMaxSeconds;
+}
+
+// A save file that exists must be a regular one: SQLite would hang on a FIFO, and moving a damaged "file" aside
+// would rename a device node.
+std::optional<std::string> CheckSavePath(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) return std::nullopt;
+  return "--save needs a regular file; " + path + " is not one";
 }
 
 bool ParseULL(const std::string& s, unsigned long long& out) {
@@ -64,11 +83,13 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     } else if (a == "--help" || a == "-h") {
       out.help = true;
     } else if (a == "--seconds") {
-      if (!value(v) || !ParseDouble(v, out.seconds) || out.seconds < 0) return "--seconds needs a number >= 0";
+      if (!value(v) || !ParseSeconds(v, out.seconds))
+        return "--seconds needs a number of game seconds from 0 to " + std::to_string(std::llround(kMaxSeconds));
     } else if (a == "--seed") {
       if (!value(v) || !ParseULL(v, out.seed)) return "--seed needs a whole number";
     } else if (a == "--save") {
       if (!value(out.savePath) || out.savePath.empty()) return "--save needs a path";
+      if (auto refused = CheckSavePath(out.savePath)) return refused;
     } else if (a == "--input") {
       if (!value(out.inputPath) || out.inputPath.empty()) return "--input needs a file";
     } else if (a == "--log") {

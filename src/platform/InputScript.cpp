@@ -1,8 +1,10 @@
 #include "platform/InputScript.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 namespace platform {
 
@@ -45,6 +47,13 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
 }
 
 InputScript InputScript::Load(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) throw std::runtime_error(path + ": cannot be read");
+  // A device or a FIFO could be read without end.
+  if (!std::filesystem::is_regular_file(status)) throw std::runtime_error(path + ": not a regular file");
+  if (std::filesystem::file_size(path, ec) > kMaxBytes || ec)
+    throw std::runtime_error(path + ": larger than " + std::to_string(kMaxBytes / (1024 * 1024)) + " MiB");
   std::ifstream in(path);
   if (!in) throw std::runtime_error(path + ": cannot be read");
   std::stringstream buffer;

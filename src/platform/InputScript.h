@@ -6,6 +6,7 @@
 //   3.1 drag 330 700
 //   5.0 up 330 700
 // Blank lines and lines starting with '#' are skipped. Times must not decrease.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,9 @@ class InputScript {
  public:
   /// Parses a script; throws std::runtime_error naming the line ("input.txt:3: ...") on a malformed line.
   static InputScript Parse(const std::string& text, const std::string& sourceName);
+  /// Reads a regular file of at most kMaxBytes; throws std::runtime_error naming the file (and line) otherwise.
   static InputScript Load(const std::string& path);
+  static constexpr std::uintmax_t kMaxBytes = 16u * 1024 * 1024;
 
   /// Pixels of the reference window the scripts are written for.
   static constexpr int kReferenceWidth = 540;
