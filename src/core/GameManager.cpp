@@ -1,8 +1,14 @@
 #include "core/GameManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+
 #include "ads/AdsManager.h"
 #include "ads/GoogleAdManager.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/SaveStore.h"
 #include "player/GestureController.h"
 #include "ui/UiManager.h"
@@ -14,15 +20,27 @@ void GameManager::OnEnable() {
 }
 
 void GameManager::LoadGoldCoinNum() {
-  goldCoinNum = engine().saveStore().LoadInt(Key::GoldCoinNum, 0);
+  platform::SaveStore& store = engine().saveStore();
+  goldCoinNum = store.LoadInt(Key::GoldCoinNum, 0);
+  if (goldCoinNum < 0) {
+    store.ReportBadRecord(Key::GoldCoinNum, "is a negative balance");
+    goldCoinNum = 0;
+  }
   AddGoldCoinNum(0);
 }
 
+// 32-bit, as the balance is stored; a sum beyond the limits stops at them instead of wrapping to the other sign.
 void GameManager::AddGoldCoinNum(int add) {
-  // 32-bit arithmetic that wraps rather than overflowing into undefined behaviour.
-  goldCoinNum = static_cast<int>(static_cast<unsigned>(goldCoinNum) + static_cast<unsigned>(add));
-  if (add > 0) goldEarned += add;
-  if (add < 0) goldSpent -= add;
+  const std::int64_t sum = std::int64_t(goldCoinNum) + add;
+  const int balance =
+      int(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  if (balance != sum)
+    platform::Log::Line("GOLD: " + std::to_string(goldCoinNum) + " + " + std::to_string(add) + " stops at " +
+                        std::to_string(balance));
+  const int change = balance - goldCoinNum;
+  goldCoinNum = balance;
+  if (change > 0) goldEarned += change;
+  if (change < 0) goldSpent -= change;
   engine().saveStore().SaveInt(Key::GoldCoinNum, goldCoinNum);
   if (UiManager* ui = UiManager::Instance()) ui->RefreshGoldCoinNum(goldCoinNum);
 }

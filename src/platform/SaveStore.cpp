@@ -413,8 +413,24 @@ void SaveStore::ReportWriteFailure(std::string_view action, std::string_view key
             "); further failures are not logged until a save succeeds");
 }
 
-void SaveStore::ReportBadRecord(std::string_view key, std::string_view why) {
-  Log::Line("SAVE: record " + Quoted(key) + " " + std::string(why) + "; using the default");
+void SaveStore::ReportBadRecord(std::string_view key, std::string_view why, std::string_view outcome) {
+  const std::string aside = KeepAside(key);
+  Log::Line("SAVE: record " + Quoted(key) + " " + std::string(why) +
+            (aside.empty() ? std::string() : "; kept aside as " + Quoted(aside)) + "; " + std::string(outcome));
+}
+
+std::string SaveStore::KeepAside(std::string_view key) {
+  const auto text = ReadText(key);
+  if (!text) return {};
+  constexpr int kMaxCopies = 100;
+  for (int n = 1; n <= kMaxCopies; ++n) {
+    std::string aside = std::string(key) + ".unreadable" + (n > 1 ? "-" + std::to_string(n) : std::string());
+    const auto kept = ReadText(aside);
+    if (kept == text) return aside;  // kept by an earlier run
+    if (kept) continue;
+    return WriteText(aside, *text) || fellBack_ ? aside : std::string();
+  }
+  return {};
 }
 
 std::optional<json> SaveStore::LoadJson(std::string_view key) {

@@ -18,8 +18,9 @@ namespace platform {
 /// "-shm" companions beside it.
 ///
 /// Nothing here throws and nothing stops the game:
-/// - a record that does not decode as the asked type gives the default, logs one line naming the key, and stays in
-///   the file until it is overwritten;
+/// - a record that does not decode as the asked type gives the default and logs one line naming the key; a copy of
+///   it is kept aside under "<key>.unreadable" (or "<key>.unreadable-2", ... when that holds another one), which no
+///   save of the game overwrites;
 /// - a file that is not a usable database is moved aside (its name + ".corrupt-" + a UTC time stamp, with its
 ///   companions) and a fresh store starts from defaults;
 /// - a file or folder that cannot be written gives an in-memory store holding a copy of whatever records could be
@@ -77,8 +78,10 @@ class SaveStore {
   /// The decoded record, or nullopt when absent or not valid JSON (the latter logged). For owners that validate
   /// further and then call ReportBadRecord.
   std::optional<nlohmann::json> LoadJson(std::string_view key);
-  /// Logs `SAVE: record "<key>" <why>; using the default` (`why` reads on from the key: "is not a known kind").
-  void ReportBadRecord(std::string_view key, std::string_view why);
+  /// Keeps a copy of the record aside (see above) and logs
+  /// `SAVE: record "<key>" <why>; kept aside as "<key>.unreadable"; <outcome>` (`why` reads on from the key: "is not
+  /// a known kind"; `outcome` says what the owner does instead).
+  void ReportBadRecord(std::string_view key, std::string_view why, std::string_view outcome = "using the default");
 
   /// Makes the saves done while it lives one change: Commit makes all of them durable at once, and a process that
   /// ends before Commit (killed, or the transaction destroyed uncommitted by an exception) leaves none of them in
@@ -127,6 +130,8 @@ class SaveStore {
   bool CommitQueued();
   /// One SQLite transaction of the queue: SQLITE_OK, or the failing code with `failedKey` naming where it stopped.
   int WriteQueued(std::string& failedKey);
+  /// The key the record now also lives under ("" when there is nothing to keep or it cannot be written).
+  std::string KeepAside(std::string_view key);
   void ReportWriteFailure(std::string_view action, std::string_view key, const std::string& error);
   template <class T>
   T LoadAs(std::string_view key, T def);

@@ -26,8 +26,8 @@ BuildingController& BuildingOf(const SceneObject& child) {
   return *building;
 }
 
-std::vector<BuildingData> ShopData::*const kLists[3] = {&ShopData::areaData, &ShopData::counterData,
-                                                        &ShopData::decorateData};
+std::vector<std::optional<BuildingData>> ShopData::*const kLists[3] = {&ShopData::areaData, &ShopData::counterData,
+                                                                       &ShopData::decorateData};
 
 }  // namespace
 
@@ -43,12 +43,13 @@ void DataManager::Awake() {
 void DataManager::LoadShopData(SceneObject& shop, const ShopData& shopData) {
   for (int g = 0; g < 3; ++g) {
     const SceneObject& group = Group(shop, GroupNames[g]);
-    const std::vector<BuildingData>& list = shopData.*kLists[g];
+    const std::vector<std::optional<BuildingData>>& list = shopData.*kLists[g];
     const size_t n = std::min(list.size(), group.children().size());
     for (size_t i = 0; i < n; ++i) {
+      if (!list[i]) continue;
       BuildingController& building = BuildingOf(*group.children()[i]);
-      building.states = list[i].states;
-      building.requiredCost = list[i].requiredCost;
+      building.states = list[i]->states;
+      building.requiredCost = list[i]->requiredCost;
     }
   }
 }
@@ -77,6 +78,9 @@ std::optional<ShopData> DataManager::LoadStoredShopData(const SceneObject& shop)
   if (!json) return std::nullopt;
   std::string why;
   auto record = ShopData::FromJson(*json, why);
-  if (!record) store.ReportBadRecord(key, why);
+  if (!record)
+    store.ReportBadRecord(key, why);
+  else if (!why.empty())
+    store.ReportBadRecord(key, why, "its other buildings are loaded");
   return record;
 }

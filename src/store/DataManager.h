@@ -24,7 +24,8 @@ class DataManager : public Singleton<DataManager> {
   platform::Ref<platform::SceneObject> shops;  ///< its children are the shops
 
   /// Singleton set-up, then every shop with a stored record whose areaData is not empty gets it (LoadShopData).
-  /// A record that is not a ShopData is reported ("SAVE: record ...") and treated as absent.
+  /// A record that is not a ShopData is reported ("SAVE: record ...", kept aside) and treated as absent; of a partly
+  /// unreadable one the buildings whose entries can be read are loaded, and it is reported and kept aside as well.
   void Awake() override;
 
   /// Copies the record's states and prices onto the shop's buildings by position in each group. Entries beyond a
@@ -37,6 +38,6 @@ class DataManager : public Singleton<DataManager> {
 
   /// The save key of `shop`: its position among the children of `shops`, in decimal.
   std::string ShopKey(const platform::SceneObject& shop) const;
-  /// The record stored for `shop`, or nullopt when none is stored or the stored one is bad (then reported).
+  /// The record stored for `shop` (what can be read of it), or nullopt when none is stored or it is no record at all.
   std::optional<ShopData> LoadStoredShopData(const platform::SceneObject& shop);
 };

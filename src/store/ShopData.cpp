@@ -10,12 +10,12 @@ constexpr const char* kLists[3] = {"areaData", "counterData", "decorateData"};
 
 std::optional<BuildingData> ReadBuilding(const nlohmann::json& j, std::string& why) {
   if (!j.is_object()) {
-    why = "has an entry that is not an object";
+    why = "is not an object";
     return std::nullopt;
   }
   for (const char* field : {"states", "requiredCost"})
     if (!j.contains(field) || !IsInt32(j.at(field))) {
-      why = std::string("has an entry without a 32-bit \"") + field + "\"";
+      why = std::string("has no 32-bit \"") + field + "\"";
       return std::nullopt;
     }
   BuildingData data;
@@ -27,15 +27,24 @@ std::optional<BuildingData> ReadBuilding(const nlohmann::json& j, std::string& w
   }
   data.states = static_cast<BuildingStates>(states);
   data.requiredCost = j.at("requiredCost").get<std::int32_t>();
+  if (data.requiredCost < 0) {
+    why = "has a negative \"requiredCost\"";
+    return std::nullopt;
+  }
   return data;
 }
 
-nlohmann::json WriteList(const std::vector<BuildingData>& list) {
+nlohmann::json WriteList(const std::vector<std::optional<BuildingData>>& list) {
   nlohmann::json out = nlohmann::json::array();
-  for (const BuildingData& b : list)
-    out.push_back({{"id", b.id}, {"states", static_cast<std::int32_t>(b.states)}, {"requiredCost", b.requiredCost}});
+  for (const auto& b : list)
+    out.push_back(b ? nlohmann::json{{"id", b->id},
+                                     {"states", static_cast<std::int32_t>(b->states)},
+                                     {"requiredCost", b->requiredCost}}
+                    : nlohmann::json(nullptr));
   return out;
 }
+
+void Note(std::string& why, const std::string& problem) { why += (why.empty() ? "" : "; ") + problem; }
 
 }  // namespace
 
@@ -44,24 +53,23 @@ nlohmann::json ShopData::ToJson() const {
 }
 
 std::optional<ShopData> ShopData::FromJson(const nlohmann::json& j, std::string& why) {
+  why.clear();
   if (!j.is_object()) {
     why = "is not an object";
     return std::nullopt;
   }
   ShopData data;
-  std::vector<BuildingData>* lists[3] = {&data.areaData, &data.counterData, &data.decorateData};
+  std::vector<std::optional<BuildingData>>* lists[3] = {&data.areaData, &data.counterData, &data.decorateData};
   for (int i = 0; i < 3; ++i) {
     if (!j.contains(kLists[i]) || !j.at(kLists[i]).is_array()) {
-      why = std::string("has no list \"") + kLists[i] + "\"";
-      return std::nullopt;
+      Note(why, std::string("has no list \"") + kLists[i] + "\"");
+      continue;
     }
-    for (const auto& entry : j.at(kLists[i])) {
-      auto building = ReadBuilding(entry, why);
-      if (!building) {
-        why = std::string("\"") + kLists[i] + "\" " + why;
-        return std::nullopt;
-      }
-      lists[i]->push_back(*building);
+    const nlohmann::json& list = j.at(kLists[i]);
+    for (size_t n = 0; n < list.size(); ++n) {
+      std::string problem;
+      lists[i]->push_back(ReadBuilding(list[n], problem));
+      if (!lists[i]->back()) Note(why, std::string("\"") + kLists[i] + "\" entry " + std::to_string(n) + " " + problem);
     }
   }
   return data;

@@ -17,15 +17,18 @@ struct BuildingData {
   std::int32_t requiredCost = 0;
 };
 
-/// The record of one shop: one entry per child of "Areas", "Counters" and "Decorates", in child order.
+/// The record of one shop: one entry per child of "Areas", "Counters" and "Decorates", in child order. An entry of
+/// a stored record that could not be read is empty: its building keeps what the content gives it.
 struct ShopData {
-  std::vector<BuildingData> areaData;
-  std::vector<BuildingData> counterData;
-  std::vector<BuildingData> decorateData;
+  std::vector<std::optional<BuildingData>> areaData;
+  std::vector<std::optional<BuildingData>> counterData;
+  std::vector<std::optional<BuildingData>> decorateData;
 
   /// {"areaData": [{"id": 1, "states": 2, "requiredCost": 0}, ...], "counterData": [...], "decorateData": [...]}
   nlohmann::json ToJson() const;
-  /// The record from its JSON form; nullopt when it is not that form (a list or field missing, a number outside
-  /// 32 bits, a state outside BuildingStates), with the reason in `why` ("has no list \"areaData\"").
+  /// What can be read of the JSON form: nullopt when it is not an object; otherwise the record, a list that is
+  /// missing or not a list read as empty and an entry that is not a building (a field missing, a number outside
+  /// 32 bits, a state outside BuildingStates, a negative price) left empty. `why` then says what could not be read
+  /// ("has no list \"areaData\"; \"counterData\" entry 2 has a negative \"requiredCost\""), "" when everything could.
   static std::optional<ShopData> FromJson(const nlohmann::json& j, std::string& why);
 };

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "core/GameManager.h"
 #include "core/GameTypes.h"
 #include "core/LoadingManager.h"
-#include "platform/ui/Image.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/ui/Image.h"
 
 using platform::SceneObject;
 
@@ -103,4 +110,45 @@ TEST(LoadingManager, LoadsTheGameSceneAndTheBarJumpsFromNinetyToFull) {
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back(), 1.f);
   for (float v : shown) EXPECT_TRUE(v <= 0.9f || v == 1.f) << v;
+}
+
+TEST(GameManager, ABalanceThatCannotBeReadIsKeptAsideNotReplacedSilently) {
+  for (const char* stored : {"2147483648", "278.5", "-5"}) {
+    SCOPED_TRACE(stored);
+    platform::Engine engine;
+    engine.saveStore().SaveRecord("GoldCoinNum", nlohmann::json::parse(stored));
+    std::vector<std::string> lines;
+    const int id = platform::Log::AddListener([&](std::string_view l) { lines.emplace_back(l); });
+    GameManager& gm = AddGameManager(engine.scenes.CreateScene("Game"));
+    platform::Log::RemoveListener(id);
+    EXPECT_EQ(gm.GoldCoinNum(), 0);
+    EXPECT_EQ(engine.saveStore().LoadRecord("GoldCoinNum.unreadable", nullptr), nlohmann::json::parse(stored));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("SAVE: record \"GoldCoinNum\" ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("kept aside as \"GoldCoinNum.unreadable\""), std::string::npos) << lines[0];
+  }
+}
+
+TEST(GameManager, TheBalanceStopsAtThe32BitLimitsInsteadOfWrapping) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  const struct {
+    int start, add, expected;
+  } cases[] = {{kMax - 5, 10000, kMax}, {kMax, 1, kMax}, {kMin + 3, -10, kMin}, {-5, kMin, kMin}, {100, -40, 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.start << " + " << c.add);
+    platform::Engine engine;
+    GameManager& gm = AddGameManager(engine.scenes.CreateScene("Game"));
+    gm.AddGoldCoinNum(c.start);
+    std::vector<std::string> lines;
+    const int id = platform::Log::AddListener([&](std::string_view l) { lines.emplace_back(l); });
+    gm.AddGoldCoinNum(c.add);
+    platform::Log::RemoveListener(id);
+    EXPECT_EQ(gm.GoldCoinNum(), c.expected);
+    EXPECT_EQ(engine.saveStore().LoadInt("GoldCoinNum", 0), c.expected);
+    const bool stopped = std::int64_t(c.start) + c.add != c.expected;
+    EXPECT_EQ(lines.size(), stopped ? 1u : 0u);
+    if (stopped && !lines.empty())
+      EXPECT_EQ(lines[0], "GOLD: " + std::to_string(c.start) + " + " + std::to_string(c.add) + " stops at " +
+                              std::to_string(c.expected));
+  }
 }

@@ -213,7 +213,7 @@ TEST_F(SaveStoreTest, CommitsEachSaveAtOnceInAWalJournal) {
   EXPECT_EQ(other.Value("SignInData"), R"({"day":2})");
 }
 
-TEST_F(SaveStoreTest, UndecodableRecordGivesTheDefaultAndStaysInTheFile) {
+TEST_F(SaveStoreTest, UndecodableRecordGivesTheDefaultAndIsKeptAside) {
   struct Case {
     const char* stored;
     std::function<bool(SaveStore&)> loadsDefault;
@@ -237,16 +237,17 @@ TEST_F(SaveStoreTest, UndecodableRecordGivesTheDefaultAndStaysInTheFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
-    const std::string path = PathOf("save.db");
+    const std::string path = PathOf("save-" + std::to_string(&c - cases.data()) + ".db");
     { SaveStore(path).SaveInt("GoldCoinNum", 0); }
     RawDatabase(path).Put("GoldCoinNum", c.stored);
     log.lines.clear();
     SaveStore store(path);
     EXPECT_TRUE(c.loadsDefault(store));
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0], std::string("SAVE: record \"GoldCoinNum\" ") + c.why + "; using the default");
-    EXPECT_TRUE(store.Has("GoldCoinNum"));
-    EXPECT_EQ(RawDatabase(path).Value("GoldCoinNum"), c.stored);
+    EXPECT_EQ(log.lines[0], std::string("SAVE: record \"GoldCoinNum\" ") + c.why +
+                                "; kept aside as \"GoldCoinNum.unreadable\"; using the default");
+    store.SaveInt("GoldCoinNum", 0);
+    EXPECT_EQ(RawDatabase(path).Value("GoldCoinNum.unreadable"), c.stored) << "a save of the key keeps the copy";
   }
 }
 
@@ -266,8 +267,9 @@ TEST_F(SaveStoreTest, LoadJsonHandsTheRecordToOwnersThatValidateFurther) {
   ASSERT_TRUE(record.has_value());
   EXPECT_EQ((*record)["kind"], 9);
   store.ReportBadRecord("WarehouseData", "has an unknown product kind");
-  EXPECT_EQ(log.lines, std::vector<std::string>{
-                           "SAVE: record \"WarehouseData\" has an unknown product kind; using the default"});
+  EXPECT_EQ(log.lines,
+            std::vector<std::string>{"SAVE: record \"WarehouseData\" has an unknown product kind; kept aside "
+                                     "as \"WarehouseData.unreadable\"; using the default"});
 }
 
 TEST_F(SaveStoreTest, DeleteRemovesOnlyThatRecord) {
@@ -606,4 +608,17 @@ TEST_F(SaveStoreTest, TransactionDestroyedUncommittedKeepsNoneOfItsSavesAndAnInn
     EXPECT_TRUE(outer.Commit());
   }
   EXPECT_EQ(RawDatabase(PathOf("save.db")).Value("GoldCoinNum"), "30");
+}
+
+TEST_F(SaveStoreTest, EachDifferentUnreadableRecordGetsACopyOfItsOwnAndARepeatNone) {
+  const std::string path = PathOf("save.db");
+  SaveStore store(path);
+  for (const char* stored : {"12.5", "12.5", "\"twelve\""}) {
+    RawDatabase(path).Put("GoldCoinNum", stored);
+    EXPECT_EQ(store.LoadInt("GoldCoinNum", 0), 0);
+  }
+  RawDatabase raw(path);
+  EXPECT_EQ(raw.Value("GoldCoinNum.unreadable"), "12.5");
+  EXPECT_EQ(raw.Value("GoldCoinNum.unreadable-2"), "\"twelve\"");
+  EXPECT_FALSE(raw.Value("GoldCoinNum.unreadable-3"));
 }

@@ -103,16 +103,8 @@ TEST(DataManager, RecordsThatDoNotMatchTheGroupsLoadByPosition) {
   }
 }
 
-TEST(DataManager, ABadRecordIsReportedAndTreatedAsAbsent) {
-  const nlohmann::json bad[] = {
-      {{"areaData", {Entry(7, 0)}}, {"counterData", nlohmann::json::array()}, {"decorateData", nlohmann::json::array()}},
-      {{"areaData", {Entry(2, 0)}}},
-      {{"areaData", {{{"states", 2}}}}, {"counterData", nlohmann::json::array()}, {"decorateData", nlohmann::json::array()}},
-      {{"areaData", {Entry(2, 0)}}, {"counterData", {{{"states", 2}, {"requiredCost", 5000000000LL}}}},
-       {"decorateData", nlohmann::json::array()}},
-      "a text",
-  };
-  for (const auto& record : bad) {
+TEST(DataManager, ARecordThatIsNoLayoutIsReportedKeptAsideAndTreatedAsAbsent) {
+  for (const nlohmann::json& record : {nlohmann::json("a text"), nlohmann::json::array({1, 2})}) {
     SCOPED_TRACE(record.dump());
     std::vector<std::string> lines;
     const int id = platform::Log::AddListener([&](std::string_view l) { lines.emplace_back(l); });
@@ -120,7 +112,39 @@ TEST(DataManager, ABadRecordIsReportedAndTreatedAsAbsent) {
     platform::Log::RemoveListener(id);
     EXPECT_EQ(s.hall->States(), BuildingStates::NeedGold);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0].rfind("SAVE: record \"0\"", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0], "SAVE: record \"0\" is not an object; kept aside as \"0.unreadable\"; using the default");
+  }
+}
+
+// One bad entry costs that building its saved state, not the whole shop (nor, at the next save, the copy).
+TEST(DataManager, OfAPartlyUnreadableRecordTheReadableEntriesLoadAndTheRecordIsKeptAside) {
+  const nlohmann::json bad[] = {
+      Entry(7, 0),                                      // not a building state
+      Entry(1, -20),                                    // a negative price
+      {{"states", 2}},                                  // no price
+      {{"states", 2}, {"requiredCost", 5000000000LL}},  // a price beyond 32 bits
+      "a text",
+  };
+  for (const nlohmann::json& entry : bad) {
+    SCOPED_TRACE(entry.dump());
+    const nlohmann::json record = {{"areaData", {Entry(2, 0), Entry(1, 90)}},
+                                   {"counterData", {entry}},
+                                   {"decorateData", {Entry(1, 30), Entry(2, 0)}}};
+    std::vector<std::string> lines;
+    const int id = platform::Log::AddListener([&](std::string_view l) { lines.emplace_back(l); });
+    Layout s("", &record);
+    platform::Log::RemoveListener(id);
+    EXPECT_EQ(s.hall->States(), BuildingStates::Show);
+    EXPECT_EQ(s.wing->RequireCost(), 90);
+    EXPECT_EQ(s.lamp->States(), BuildingStates::Show);
+    EXPECT_EQ(s.counter->States(), BuildingStates::NotShow) << "the unreadable entry's building keeps the content's";
+    EXPECT_EQ(s.counter->RequireCost(), 60);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("SAVE: record \"0\" \"counterData\" entry 0 ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("; kept aside as \"0.unreadable\"; its other buildings are loaded"), std::string::npos)
+        << lines[0];
+    s.data->SaveShopData(*s.shop);
+    EXPECT_EQ(s.engine.saveStore().LoadRecord("0.unreadable", nullptr), record);
   }
 }
 
