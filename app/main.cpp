@@ -24,6 +24,12 @@ namespace {
 
 constexpr float kFrameTime = 1.f / 60.f;
 
+// The game cannot go on without its content.
+int ReportContentFailure(const platform::Engine& engine) {
+  std::cerr << "shopkeeper: CONTENT: " << engine.content.failure() << "\n";
+  return 1;
+}
+
 int RunHeadless(platform::Engine& engine, const Options& options, std::optional<platform::InputScript>& script,
                 std::optional<AutoplayBot>& bot) {
   const long long frames = std::llround(options.seconds * 60.0);
@@ -31,6 +37,7 @@ int RunHeadless(platform::Engine& engine, const Options& options, std::optional<
     if (script) script->Feed(engine.time.unscaledTime, engine.input, engine.screen);
     if (bot) bot->BeforeFrame();
     engine.Frame(kFrameTime);
+    if (!engine.content.failure().empty()) return ReportContentFailure(engine);
   }
   nlohmann::json summary = GameSummary(engine);
   if (bot) summary["bot"] = AutoplaySummary(*bot);
@@ -112,10 +119,11 @@ int main(int argc, char** argv) {
   window.screenshotPath = options.screenshotPath;
   window.screenshotSeconds = options.screenshotPath.empty() ? -1 : options.seconds;
   window.maxSeconds = options.seconds;
-  return platform::sdl::RunWindow(engine, window, [&](platform::Engine& e) {
+  const int code = platform::sdl::RunWindow(engine, window, [&](platform::Engine& e) {
     if (script) script->Feed(e.time.unscaledTime, e.input, e.screen);
     if (bot) bot->BeforeFrame();
   });
+  return engine.content.failure().empty() ? code : ReportContentFailure(engine);
 #else
   return 0;
 #endif

@@ -36,13 +36,20 @@ void Component::SetEnabled(bool enabled) {
 void Component::RunAwakeAndEnable() {
   if (!awoken_) {
     awoken_ = true;
-    Awake();
+    try {
+      Awake();
+    } catch (...) {
+      // Its fields are half set: no later step may read them.
+      awakeFailed_ = true;
+      if (owner_ && owner_->scene()) engine().scheduler.StopAll(*this);
+      throw;
+    }
   }
   if (enabled_) RunEnable();
 }
 
 void Component::RunEnable() {
-  if (enableSent_ || !isActiveAndEnabled()) return;
+  if (awakeFailed_ || enableSent_ || !isActiveAndEnabled()) return;
   enableSent_ = true;
   OnEnable();
 }

@@ -8,6 +8,7 @@
 //  - Update / LateUpdate: every frame while active and enabled (even when the time scale is 0);
 //  - OnDisable: when it stops being active and enabled;
 //  - OnDestroy: when the object is destroyed (at the end of the frame), if Awake ran.
+// A component whose Awake throws gets none of the steps after it but OnDestroy (which may undo what Awake did).
 // OnTriggerEnter/OnTriggerExit arrive in the frame's trigger step.
 #include <functional>
 #include <memory>
@@ -75,6 +76,8 @@ class Component : public Referable {
 
   // Lifecycle bookkeeping, kept by the scene.
   bool awoken() const { return awoken_; }
+  /// Its Awake threw: it takes part in nothing more.
+  bool awakeFailed() const { return awakeFailed_; }
   bool started() const { return started_; }
 
  protected:
@@ -94,6 +97,7 @@ class Component : public Referable {
   mutable int typeIndex_ = -1;
   bool enabled_ = true;
   bool awoken_ = false;
+  bool awakeFailed_ = false;
   bool started_ = false;
   bool enableSent_ = false;  // OnEnable was called and OnDisable not yet
   bool ownsUpdate_ = true;      // false once the empty Update above ran

@@ -9,10 +9,14 @@
 // Field kinds: bool, int, float, double, std::string, enums (JSON integers), Vec2/Vec3/Vec4 (arrays), Quat (Euler
 // degrees), Ref<SceneObject> (a path "/Root/Child" or "template:Name"), Ref<C> for a component type C (the
 // component of that type on the object at the path), AssetRef<A> ("asset:Name"), and std::vector of any of them.
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -65,10 +69,38 @@ template <class T>
 struct IsRef<Ref<T>> : std::true_type {};
 }  // namespace detail
 
+/// A content number as `T`: a whole number within T's range for integers, a finite number within T's range for
+/// floating point. Anything else throws ContentError saying what was expected.
 template <class T>
-  requires std::is_arithmetic_v<T> || std::is_same_v<T, std::string>
+  requires std::is_arithmetic_v<T> && (!std::is_same_v<T, bool>)
+T ReadNumber(const nlohmann::json& j) {
+  if constexpr (std::is_integral_v<T>) {
+    const bool fits = j.is_number_unsigned() ? std::in_range<T>(j.get<std::uint64_t>())
+                                             : j.is_number_integer() && std::in_range<T>(j.get<std::int64_t>());
+    if (!fits)
+      throw ContentError("expected a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                         std::to_string(std::numeric_limits<T>::max()) + ", got " + j.dump());
+    return static_cast<T>(j.is_number_unsigned() ? T(j.get<std::uint64_t>()) : T(j.get<std::int64_t>()));
+  } else {
+    const double value = j.is_number() ? j.get<double>() : std::numeric_limits<double>::quiet_NaN();
+    // NaN fails both comparisons.
+    if (!(std::abs(value) <= double(std::numeric_limits<T>::max())))
+      throw ContentError("expected a finite number, got " + j.dump());
+    return static_cast<T>(value);
+  }
+}
+
+template <class T>
+  requires std::is_same_v<T, bool> || std::is_same_v<T, std::string>
 struct FieldTraits<T> {
   static void Load(T& out, const nlohmann::json& j, LoadContext&) { out = j.get<T>(); }
+  static void Remap(T&, const ReferenceRemap&) {}
+};
+
+template <class T>
+  requires std::is_arithmetic_v<T> && (!std::is_same_v<T, bool>)
+struct FieldTraits<T> {
+  static void Load(T& out, const nlohmann::json& j, LoadContext&) { out = ReadNumber<T>(j); }
   static void Remap(T&, const ReferenceRemap&) {}
 };
 
@@ -76,7 +108,7 @@ template <class T>
   requires std::is_enum_v<T>
 struct FieldTraits<T> {
   static void Load(T& out, const nlohmann::json& j, LoadContext&) {
-    out = static_cast<T>(j.get<std::underlying_type_t<T>>());
+    out = static_cast<T>(ReadNumber<std::underlying_type_t<T>>(j));
   }
   static void Remap(T&, const ReferenceRemap&) {}
 };
@@ -87,7 +119,7 @@ struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
   static void Load(V& out, const nlohmann::json& j, LoadContext&) {
     if (!j.is_array() || j.size() != size_t(N))
       throw ContentError("expected an array of " + std::to_string(N) + " numbers");
-    for (glm::length_t i = 0; i < N; ++i) out[i] = j[size_t(i)].get<float>();
+    for (glm::length_t i = 0; i < N; ++i) out[i] = ReadNumber<float>(j[size_t(i)]);
   }
   static void Remap(V&, const ReferenceRemap&) {}
 };

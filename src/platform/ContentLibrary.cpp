@@ -31,7 +31,12 @@ class ObjectBuilder : public LoadContext {
     if (!j.is_object()) Fail(parentPath, "an object must be a JSON object");
     std::unique_ptr<SceneObject> object;
     if (j.contains("template")) {
-      object = library_.Instantiate(j.at("template").get<std::string>());
+      const std::string name = Read<std::string>(j, "template", parentPath + "/?");
+      try {
+        object = library_.Instantiate(name);
+      } catch (const ContentError& e) {
+        Fail(parentPath + "/" + j.value("name", name), e.what());
+      }
     } else {
       object = std::make_unique<SceneObject>(j.value("name", std::string("Object")));
     }
@@ -116,7 +121,11 @@ class ObjectBuilder : public LoadContext {
     const json& v = j.at(key);
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
       Fail(path, std::string("\"") + key + "\" must be an array of three numbers");
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    try {
+      return {ReadNumber<float>(v[0]), ReadNumber<float>(v[1]), ReadNumber<float>(v[2])};
+    } catch (const ContentError& e) {
+      Fail(path, std::string("\"") + key + "\": " + e.what());
+    }
   }
 
   void ApplyObjectKeys(SceneObject& o, const json& j, const std::string& path) {
@@ -175,6 +184,27 @@ class ObjectBuilder : public LoadContext {
 
 ContentLibrary::ContentLibrary(Engine& engine, std::string dir) : engine_(engine), dir_(std::move(dir)) {}
 
+void ContentLibrary::RecordFailure(const std::string& message) {
+  if (failure_.empty()) failure_ = message;
+}
+
+// The outermost load's message names the whole way down ("scenes/Game.json: /World/...: templates/..."), so only
+// it is recorded.
+template <class Load>
+decltype(auto) ContentLibrary::Recorded(Load&& load) {
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } depth(loadDepth_);
+  try {
+    return load();
+  } catch (const ContentError& e) {
+    if (loadDepth_ == 1) RecordFailure(e.what());
+    throw;
+  }
+}
+
 ContentLibrary::~ContentLibrary() = default;
 
 json ContentLibrary::ReadJson(const std::string& relativePath) const {
@@ -182,62 +212,74 @@ json ContentLibrary::ReadJson(const std::string& relativePath) const {
   if (!in) throw ContentError(relativePath + ": cannot be read");
   std::stringstream buffer;
   buffer << in.rdbuf();
+  // Refused while it is read: deeper files would only overflow the stack of whatever walks them later.
+  const json::parser_callback_t depthLimit = [&](int depth, json::parse_event_t, json&) {
+    if (depth > kMaxDepth)
+      throw ContentError(relativePath + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    return true;
+  };
   try {
-    return json::parse(buffer.str());
+    return json::parse(buffer.str(), depthLimit);
   } catch (const json::parse_error& e) {
     throw ContentError(relativePath + ": " + e.what());
   }
 }
 
 std::vector<std::unique_ptr<SceneObject>> ContentLibrary::BuildObjects(const json& objects, const std::string& file) {
-  ObjectBuilder builder(*this, engine_, file);
-  if (!objects.is_array()) builder.Fail("", "\"objects\" must be an array");
-  std::vector<std::unique_ptr<SceneObject>> roots;
-  for (const json& o : objects) roots.push_back(builder.Build(o, ""));
-  std::vector<SceneObject*> raw;
-  for (auto& r : roots) raw.push_back(r.get());
-  builder.SetRoots(std::move(raw));
-  builder.ApplyFields();
-  return roots;
+  return Recorded([&]() {
+    ObjectBuilder builder(*this, engine_, file);
+    if (!objects.is_array()) builder.Fail("", "\"objects\" must be an array");
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    for (const json& o : objects) roots.push_back(builder.Build(o, ""));
+    std::vector<SceneObject*> raw;
+    for (auto& r : roots) raw.push_back(r.get());
+    builder.SetRoots(std::move(raw));
+    builder.ApplyFields();
+    return roots;
+  });
 }
 
 SceneObject& ContentLibrary::Template(const std::string& name) {
-  auto it = templates_.find(name);
-  if (it != templates_.end()) return *it->second;
-  const std::string file = "templates/" + name + ".json";
-  if (std::find(loading_.begin(), loading_.end(), name) != loading_.end())
-    throw ContentError(file + ": the template contains itself");
-  loading_.push_back(name);
-  struct PopGuard {
-    std::vector<std::string>& v;
-    ~PopGuard() { v.pop_back(); }
-  } guard{loading_};
-  const json doc = ReadJson(file);
-  auto roots = BuildObjects(json::array({doc}), file);
-  SceneObject& ref = *roots.front();
-  templates_[name] = std::move(roots.front());
-  return ref;
+  return Recorded([&]() -> SceneObject& {
+    auto it = templates_.find(name);
+    if (it != templates_.end()) return *it->second;
+    const std::string file = "templates/" + name + ".json";
+    if (std::find(loading_.begin(), loading_.end(), name) != loading_.end())
+      throw ContentError(file + ": the template contains itself");
+    loading_.push_back(name);
+    struct PopGuard {
+      std::vector<std::string>& v;
+      ~PopGuard() { v.pop_back(); }
+    } guard{loading_};
+    const json doc = ReadJson(file);
+    auto roots = BuildObjects(json::array({doc}), file);
+    SceneObject& ref = *roots.front();
+    templates_[name] = std::move(roots.front());
+    return ref;
+  });
 }
 
 std::shared_ptr<const void> ContentLibrary::Asset(const std::string& name, std::type_index type) {
-  const std::string file = "data/" + name + ".json";
-  auto it = assets_.find(name);
-  if (it == assets_.end()) {
-    const json doc = ReadJson(file);
-    if (!doc.is_object() || !doc.contains("type") || !doc.contains("value"))
-      throw ContentError(file + ": a data asset needs \"type\" and \"value\"");
-    const std::string typeName = doc.at("type").get<std::string>();
-    const auto* assetType = ComponentRegistry::Global().FindAsset(typeName);
-    if (!assetType) throw ContentError(file + ": unknown data asset type \"" + typeName + "\"");
-    try {
-      it = assets_.emplace(name, assetType->parse(doc.at("value"))).first;
-    } catch (const std::exception& e) {
-      throw ContentError(file + ": " + e.what());
+  return Recorded([&]() -> std::shared_ptr<const void> {
+    const std::string file = "data/" + name + ".json";
+    auto it = assets_.find(name);
+    if (it == assets_.end()) {
+      const json doc = ReadJson(file);
+      if (!doc.is_object() || !doc.contains("type") || !doc.contains("value"))
+        throw ContentError(file + ": a data asset needs \"type\" and \"value\"");
+      const std::string typeName = doc.at("type").get<std::string>();
+      const auto* assetType = ComponentRegistry::Global().FindAsset(typeName);
+      if (!assetType) throw ContentError(file + ": unknown data asset type \"" + typeName + "\"");
+      try {
+        it = assets_.emplace(name, assetType->parse(doc.at("value"))).first;
+      } catch (const std::exception& e) {
+        throw ContentError(file + ": " + e.what());
+      }
+      assetTypes_.emplace(name, assetType->type);
     }
-    assetTypes_.emplace(name, assetType->type);
-  }
-  if (assetTypes_.at(name) != type) throw ContentError(file + ": the asset is not of the expected type");
-  return it->second;
+    if (assetTypes_.at(name) != type) throw ContentError(file + ": the asset is not of the expected type");
+    return it->second;
+  });
 }
 
 void ContentLibrary::Clear() {

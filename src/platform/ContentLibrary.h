@@ -40,15 +40,30 @@ class ContentLibrary {
   /// Builds the objects of a JSON array (a scene's "objects"), two passes: objects, then fields.
   std::vector<std::unique_ptr<SceneObject>> BuildObjects(const nlohmann::json& objects, const std::string& file);
 
+  /// The first broken content this run met: the ContentError message of the outermost load that failed (a scene,
+  /// a template or a data asset, named with its file and object path), or "" while none has. The game cannot go
+  /// on without its content: the front-ends end the run on it.
+  const std::string& failure() const { return failure_; }
+  /// Keeps `message` as the failure unless one is kept already.
+  void RecordFailure(const std::string& message);
+
+  /// JSON nested deeper than this is a content error (the game's own files nest about 16 levels).
+  static constexpr int kMaxDepth = 64;
+
   void Clear();
 
  private:
+  template <class Load>
+  decltype(auto) Recorded(Load&& load);
+
   Engine& engine_;
   std::string dir_;
   std::map<std::string, std::unique_ptr<SceneObject>> templates_;
   std::map<std::string, std::shared_ptr<const void>> assets_;
   std::map<std::string, std::type_index> assetTypes_;
   std::vector<std::string> loading_;  // templates being loaded, to catch cycles
+  int loadDepth_ = 0;                 // loads under way: only the outermost records a failure
+  std::string failure_;
 };
 
 }  // namespace platform

@@ -98,14 +98,14 @@ void Scene::RunStarts() {
   RebuildComponentList();
   pass_ = startOrder_;  // a Start may activate objects or spawn new ones
   for (Component* c : pass_)
-    if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) Guarded([&] { c->RunStart(); });
+    if (!c->started_ && c->awoken_ && !c->awakeFailed_ && c->isActiveAndEnabled()) Guarded([&] { c->RunStart(); });
 }
 
 void Scene::RunUpdates() {
   RebuildComponentList();
   pass_ = updaters_;
   for (Component* c : pass_) {
-    if (!c->isActiveAndEnabled() || c->owner_->IsDestroyed()) continue;
+    if (!c->awoken_ || c->awakeFailed_ || !c->isActiveAndEnabled() || c->owner_->IsDestroyed()) continue;
     if (!c->started_) Guarded([&] { c->RunStart(); });
     if (c->ownsUpdate_) Guarded([&] { c->Update(); });
   }

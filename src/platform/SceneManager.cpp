@@ -58,8 +58,14 @@ static std::unique_ptr<Scene> BuildScene(Engine& engine, const std::string& name
 }
 
 Scene& SceneManager::LoadScene(const std::string& name) {
-  const nlohmann::json doc = engine_.content.ReadJson("scenes/" + name + ".json");
-  Activate(BuildScene(engine_, name, doc));
+  std::unique_ptr<Scene> scene;
+  try {
+    scene = BuildScene(engine_, name, engine_.content.ReadJson("scenes/" + name + ".json"));
+  } catch (const std::exception& e) {
+    engine_.content.RecordFailure(e.what());
+    throw;
+  }
+  Activate(std::move(scene));
   return *active_;
 }
 
@@ -99,6 +105,7 @@ void SceneManager::Step() {
     }
   } catch (const std::exception& e) {
     Log::Line(std::string("CONTENT: ") + e.what());
+    engine_.content.RecordFailure(e.what());
     p.op->error = e.what();
     p.op->isDone = true;
     pending_.reset();

@@ -24,7 +24,8 @@ class SceneManager {
   explicit SceneManager(Engine& engine);
   ~SceneManager();
 
-  /// Loads and activates a scene now, replacing the active one. Throws ContentError on broken content.
+  /// Loads and activates a scene now, replacing the active one. Throws ContentError on broken content. A scene
+  /// that fails to load, now or in the background, is recorded as the run's ContentLibrary::failure().
   Scene& LoadScene(const std::string& name);
   /// Makes a new empty scene the active one (for scenes built in code, such as test fixtures).
   Scene& CreateScene(const std::string& name);

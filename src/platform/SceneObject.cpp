@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <exception>
 #include <unordered_map>
 
 #include "platform/Component.h"
@@ -131,25 +132,32 @@ void SceneObject::SetActive(bool active) {
     Deactivate();
 }
 
+// A component that fails to wake stops neither its siblings nor the children: the first failure is thrown once the
+// whole hierarchy is awake, so that whoever activated it (a spawn) ends too.
 void SceneObject::Activate() {
-  // Components first (Awake, OnEnable), then children, as the engine wakes a hierarchy top-down.
+  std::exception_ptr failure;
+  Wake(failure);
+  if (failure) std::rethrow_exception(failure);
+}
+
+// Components first (Awake, OnEnable), then children, as the engine wakes a hierarchy top-down.
+void SceneObject::Wake(std::exception_ptr& failure) {
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (!activeSelf_ || destroyed_) return;
-    if (scene_ && scene_->waking()) {
+    try {
+      c->RunAwakeAndEnable();
+    } catch (const std::exception& e) {
       // No frame loop is around the scene's first wake-up to catch a content error.
-      try {
-        c->RunAwakeAndEnable();
-      } catch (const std::exception& e) {
+      if (scene_ && scene_->waking())
         Log::Line(e.what());
-      }
-      continue;
+      else if (!failure)
+        failure = std::current_exception();
     }
-    c->RunAwakeAndEnable();
   }
   for (size_t i = 0; i < children_.size(); ++i) {
     SceneObject* child = children_[i].get();
-    if (child->activeSelf_) child->Activate();
+    if (child->activeSelf_) child->Wake(failure);
   }
 }
 

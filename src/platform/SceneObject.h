@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a named node of the scene tree with a transform, a tag, a physics layer, an active flag and
 // components. Children are owned; the parent pointer is non-owning. Destruction is deferred to the end of the frame.
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -213,6 +214,7 @@ class SceneObject : public Referable {
   friend class Scene;
   void SetSceneRecursive(Scene* scene);
   void Activate();    // creation and enabled steps of components that are now active in hierarchy
+  void Wake(std::exception_ptr& failure);
   void Deactivate();  // disabled steps
   std::unique_ptr<SceneObject> Detach();  // removes from parent/scene roots, returns ownership
   /// Brings the cached activeInHierarchy of this object and its descendants in line after a change of the

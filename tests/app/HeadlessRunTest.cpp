@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -98,6 +100,7 @@ TEST_F(HeadlessRunTest, ASaveFileOfRandomBytesIsKeptAsideAndTheRunSucceeds) {
 
 TEST_F(HeadlessRunTest, BadArgumentsAndBadInputLinesAreClearErrors) {
   std::ofstream(Path("bad.txt")) << "1.0 key 1\n2.0 jump 3 4\n";
+  std::ofstream(Path("huge.txt")) << "";
   const struct {
     std::string args;
     std::string message;
@@ -109,7 +112,15 @@ TEST_F(HeadlessRunTest, BadArgumentsAndBadInputLinesAreClearErrors) {
       {"--headless --seconds 1 --ad-load-seconds -1", "--ad-load-seconds needs a number of seconds"},
       {"--headless --seconds 1 --input " + Path("bad.txt"), Path("bad.txt") + ":2: unknown event \"jump\""},
       {"--headless --seconds 1 --input " + Path("missing.txt"), "cannot be read"},
+      {"--headless --seconds nan", "--seconds needs a number of game seconds from 0 to "},
+      {"--headless --seconds inf", "--seconds needs a number of game seconds from 0 to "},
+      {"--headless --seconds -1", "--seconds needs a number of game seconds from 0 to "},
+      {"--headless --seconds 1e300", "--seconds needs a number of game seconds from 0 to "},
+      {"--headless --seconds 1 --input " + dir.string(), dir.string() + ": not a regular file"},
+      {"--headless --seconds 1 --input /dev/zero", "/dev/zero: not a regular file"},
+      {"--headless --seconds 1 --input " + Path("huge.txt"), Path("huge.txt") + ": larger than 16 MiB"},
   };
+  fs::resize_file(Path("huge.txt"), 17u * 1024 * 1024);
   for (const auto& c : cases) {
     const ProcessResult run = Shopkeeper(c.args + " --save " + Path("s.db"));
     EXPECT_NE(run.status, 0) << c.args;
@@ -120,4 +131,102 @@ TEST_F(HeadlessRunTest, BadArgumentsAndBadInputLinesAreClearErrors) {
   for (const char* flag : {"--headless", "--seconds", "--seed", "--save", "--input", "--autoplay", "--log", "--size",
                            "--screenshot", "--ads", "--ad-load-seconds", "--offline"})
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+}
+
+// A FIFO would hang the save store, and a device taken for a damaged save would be renamed aside.
+TEST_F(HeadlessRunTest, ASaveThatIsNotARegularFileIsRefusedAndLeftAlone) {
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  for (const std::string save : {Path("fifo"), std::string("/dev/null"), dir.string()}) {
+    const ProcessResult run = Shopkeeper("--headless --seconds 1 --save " + save);
+    EXPECT_EQ(run.status, 2) << save << "\n" << run.out;
+    EXPECT_NE(run.out.find("--save needs a regular file; " + save + " is not one"), std::string::npos) << run.out;
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(fs::is_fifo(Path("fifo")));
+}
+
+namespace {
+
+/// The game's content copied to `to`, with `edit` applied to the JSON of `file` (removed when `edit` is empty).
+void CopyContentWith(const fs::path& to, const std::string& file, const std::function<void(nlohmann::json&)>& edit) {
+  fs::copy(SHOPKEEPER_CONTENT_DIR, to, fs::copy_options::recursive);
+  if (!edit) {
+    fs::remove(to / file);
+    return;
+  }
+  nlohmann::json doc = nlohmann::json::parse(std::ifstream(to / file));
+  edit(doc);
+  std::ofstream(to / file) << doc.dump();
+}
+
+/// The first object named `name` in a content tree (objects, children, patches), or nullptr.
+nlohmann::json* FindNamed(nlohmann::json& j, const std::string& name) {
+  if (j.is_object() && j.value("name", "") == name) return &j;
+  if (!j.is_structured()) return nullptr;
+  for (auto& child : j)
+    if (nlohmann::json* found = FindNamed(child, name)) return found;
+  return nullptr;
+}
+
+struct BrokenContent {
+  const char* name;
+  const char* file;
+  std::function<void(nlohmann::json&)> edit;  ///< empty: the file is removed
+  const char* message;                        ///< what the run says, after "shopkeeper: CONTENT: "
+};
+
+class HeadlessBrokenContent : public HeadlessRunTest, public ::testing::WithParamInterface<BrokenContent> {};
+
+}  // namespace
+
+TEST_P(HeadlessBrokenContent, EndsTheRunWithTheFileAndObjectPathAndExitsNonZero) {
+  const BrokenContent& c = GetParam();
+  CopyContentWith(dir / "content", c.file, c.edit);
+  const ProcessResult run =
+      Shopkeeper("--headless --seconds 5 --save " + Path("s.db") + " --content " + (dir / "content").string());
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(run.out.find(std::string("shopkeeper: CONTENT: ") + c.message), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("\"scene\":\"Loading\""), std::string::npos) << "no summary of a run that never began";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, HeadlessBrokenContent,
+    ::testing::Values(
+        BrokenContent{"MissingGameScene", "scenes/Game.json", {}, "scenes/Game.json: cannot be read"},
+        BrokenContent{"InvalidGameScene", "scenes/Game.json", [](nlohmann::json& j) { j = "not a scene"; },
+                      "scenes/Game.json: a scene needs \"objects\""},
+        BrokenContent{"MissingTemplate", "templates/Customer1.json", {},
+                      "scenes/Game.json: /World/CustomerCreateManager: CustomerCreateManager.customerTemplates: [0]: "
+                      "templates/Customer1.json: cannot be read"},
+        BrokenContent{"BadReference", "templates/Shop1.json",
+                      [](nlohmann::json& j) {
+                        (*FindNamed(j, "Area1"))["components"][0]["nextAreas"][0] = "/Shop1/Areas/Nowhere";
+                      },
+                      "scenes/Game.json: /World/Shops/Shop1: templates/Shop1.json: /Shop1/Areas/Area1: "
+                      "AreaController.nextAreas: [0]: no object at"},
+        BrokenContent{"WrongType", "templates/Shop1.json",
+                      [](nlohmann::json& j) { (*FindNamed(j, "Area2"))["components"][0]["requiredCost"] = "120"; },
+                      "scenes/Game.json: /World/Shops/Shop1: templates/Shop1.json: /Shop1/Areas/Area2: "
+                      "AreaController.requiredCost: "},
+        BrokenContent{"PriceBeyond32Bits", "templates/Shop1.json",
+                      [](nlohmann::json& j) { (*FindNamed(j, "Area2"))["components"][0]["requiredCost"] = 1e12; },
+                      "scenes/Game.json: /World/Shops/Shop1: templates/Shop1.json: /Shop1/Areas/Area2: "
+                      "AreaController.requiredCost: expected a whole number"}),
+    [](const ::testing::TestParamInfo<BrokenContent>& info) { return std::string(info.param.name); });
+
+// A customer whose template lacks its overhead canvas cannot wake; the rest of the game plays on without it.
+TEST_F(HeadlessRunTest, ACustomerTemplateWithoutItsCanvasIsLoggedAndTheGamePlaysOn) {
+  CopyContentWith(dir / "content", "templates/Customer1.json", [](nlohmann::json& j) {
+    auto& children = j["children"];
+    for (auto it = children.begin(); it != children.end(); ++it)
+      if (it->value("name", "") == "Canvas") {
+        children.erase(it);
+        break;
+      }
+  });
+  const ProcessResult run = Shopkeeper("--headless --seconds 60 --autoplay --save " + Path("s.db") + " --content " +
+                                       (dir / "content").string());
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("has no \"Canvas\""), std::string::npos) << run.out;
+  EXPECT_EQ(SummaryOf(run)["scene"], "Game");
 }

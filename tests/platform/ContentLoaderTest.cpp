@@ -111,7 +111,16 @@ TEST_F(ContentLoaderTest, ErrorsNameTheFileAndTheObjectPath) {
        "scenes/Broken.json: /A: Spinner.speed: "},
       {R"({"objects":[{"name":"A","position":[1,2]}]})", "scenes/Broken.json: /A: \"position\" must be"},
       {R"({"objects":[{"name":"A","colour":1}]})", "scenes/Broken.json: /A: unknown key \"colour\""},
-      {R"({"objects":[{"name":"A","template":"Missing"}]})", "templates/Missing.json: cannot be read"},
+      {R"({"objects":[{"name":"A","template":"Missing"}]})",
+       "scenes/Broken.json: /A: templates/Missing.json: cannot be read"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Spinner","turns":1e12}]}]})",
+       "scenes/Broken.json: /A: Spinner.turns: expected a whole number from -2147483648 to 2147483647, got "},
+      {R"({"objects":[{"name":"A","components":[{"type":"Spinner","turns":2.5}]}]})",
+       "scenes/Broken.json: /A: Spinner.turns: expected a whole number"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Spinner","speed":1e300}]}]})",
+       "scenes/Broken.json: /A: Spinner.speed: expected a finite number, got "},
+      {R"({"objects":[{"name":"A","position":[0,1e39,0]}]})",
+       "scenes/Broken.json: /A: \"position\": expected a finite"},
       {R"({"objects":[)", "scenes/Broken.json: [json.exception.parse_error"},
       {R"({"layers":["Ob",7],"objects":[]})", "scenes/Broken.json: \"layers\" must list layer names"},
       {R"({"ignoreLayerTriggers":[["Nope","Default"]],"objects":[]})",
@@ -123,4 +132,29 @@ TEST_F(ContentLoaderTest, ErrorsNameTheFileAndTheObjectPath) {
     const std::string error = LoadError(c.scene);
     EXPECT_EQ(error.rfind(c.expected, 0), 0u) << "got: " << error << "\nexpected prefix: " << c.expected;
   }
+}
+
+TEST_F(ContentLoaderTest, ContentNestedDeeperThanTheLimitIsAnErrorNotAStackOverflow) {
+  constexpr int kLevels = 200000;
+  std::string scene = R"({"objects":[)";
+  for (int i = 0; i < kLevels; ++i) scene += R"({"name":"A","children":[)";
+  for (int i = 0; i < kLevels; ++i) scene += "]}";
+  scene += "]}";
+  EXPECT_EQ(LoadError(scene), "scenes/Broken.json: nested deeper than 64 levels");
+}
+
+TEST_F(ContentLoaderTest, TheFirstBrokenFileOfTheRunIsRecordedWithTheWholeWayDown) {
+  dir.Write("scenes/Broken.json", R"({"objects":[{"name":"A","template":"Bad"}]})");
+  dir.Write("templates/Bad.json", R"({"name":"Bad","components":[{"type":"Spinner","turns":"three"}]})");
+  dir.Write("scenes/Fine.json", R"({"objects":[{"name":"B"}]})");
+  Engine engine(EngineOptions{dir.path()});
+  EXPECT_EQ(engine.content.failure(), "");
+  engine.scenes.LoadScene("Fine");
+  EXPECT_EQ(engine.content.failure(), "");
+  engine.scenes.LoadSceneAsync("Broken");
+  for (int i = 0; i < 3; ++i) engine.Frame(1.f / 60.f);
+  EXPECT_EQ(engine.content.failure().rfind("scenes/Broken.json: /A: templates/Bad.json: /Bad: Spinner.turns: ", 0), 0u)
+      << engine.content.failure();
+  EXPECT_THROW(engine.content.Template("Missing"), ContentError);
+  EXPECT_EQ(engine.content.failure().rfind("scenes/Broken.json: ", 0), 0u) << "the first one stays";
 }

@@ -33,6 +33,17 @@ class Recorder : public ComponentOf<Recorder> {
   }
 };
 
+/// Throws from Awake, as a component does whose content lacks what it needs; counts the steps it gets after that.
+class FailingAwake : public ComponentOf<FailingAwake> {
+ public:
+  void Awake() override { throw ContentError("no \"Canvas\""); }
+  void OnEnable() override { ++steps; }
+  void Start() override { ++steps; }
+  void Update() override { ++steps; }
+  void LateUpdate() override { ++steps; }
+  int steps = 0;
+};
+
 class LifecycleTest : public ::testing::Test {
  protected:
   LifecycleTest() { gCalls = &calls; }
@@ -251,4 +262,18 @@ TEST_F(LifecycleTest, AComponentWithoutAnUpdateStillStartsAndGetsItsLateUpdate) 
   engine.Frame(1.f / 60.f);
   EXPECT_EQ(late.lates, 4);
   EXPECT_EQ(recorder.updates, 4);
+}
+
+TEST_F(LifecycleTest, AComponentWhoseAwakeFailedGetsNoLaterStepWhileTheRestOfItsObjectWakes) {
+  Scene& scene = engine.scenes.CreateScene("Fixture");
+  engine.Frame(1.f / 60.f);
+  auto spawned = std::make_unique<SceneObject>("Broken");
+  FailingAwake& failing = spawned->AddComponent<FailingAwake>();
+  spawned->AddComponent<Recorder>();
+  spawned->AddChild(WithRecorder("Child"));
+  EXPECT_THROW(scene.AddRoot(std::move(spawned)), ContentError) << "whoever spawned it ends too";
+  for (int i = 0; i < 3; ++i) engine.Frame(1.f / 60.f);
+  EXPECT_EQ(failing.steps, 0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Broken.Awake", "Broken.OnEnable", "Child.Awake", "Child.OnEnable",
+                                             "Child.Start", "Broken.Start"}));
 }

@@ -108,4 +108,27 @@ TEST(WindowWithoutDisplay, SaysSoAndPointsToHeadless) {
   EXPECT_NE(lines.back().find("--headless"), std::string::npos) << lines.back();
 }
 
+TEST_F(WindowTest, BrokenContentShowsItsMessageAndEndsTheRunWithOne) {
+  engine.scenes.LoadSceneAsync("NoSuchScene");
+  platform::sdl::WindowOptions options;
+  options.width = 270;
+  options.height = 480;
+  options.screenshotPath = path;
+  options.screenshotSeconds = 0.5;
+  EXPECT_EQ(platform::sdl::RunWindow(engine, options, nullptr), 1);
+  EXPECT_EQ(engine.content.failure(), "scenes/NoSuchScene.json: cannot be read");
+  std::string error;
+  const auto shot = platform::sdl::LoadPng(path, error);
+  ASSERT_TRUE(shot) << error << ": the message is on screen when the picture is taken";
+  int background = 0, text = 0;
+  const std::size_t pixels = shot->pixels.size() / 4;
+  for (std::size_t i = 0; i < pixels; ++i) {
+    const auto* p = &shot->pixels[i * 4];
+    background += p[0] > 70 && p[0] < 110 && p[1] < 30 && p[2] < 30;
+    text += p[0] > 200 && p[1] > 180;
+  }
+  EXPECT_GT(background, int(pixels) / 2) << "the dark red of the message screen";
+  EXPECT_GT(text, 100) << "light letters on it";
+}
+
 }  // namespace

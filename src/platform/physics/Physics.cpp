@@ -350,7 +350,7 @@ void Physics::Report(const Contact& contact, bool enter) {
 void Physics::Notify(SceneObject& object, Collider& other, bool enter) {
   std::vector<Component*> receivers;
   for (const auto& c : object.components())
-    if (c->awoken()) receivers.push_back(c.get());
+    if (c->awoken() && !c->awakeFailed()) receivers.push_back(c.get());
   for (Component* c : receivers) {
     if (!object.activeInHierarchy()) return;
     try {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/ContentError.h"
+#include "platform/ContentFailureScene.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSystem.h"
@@ -87,6 +88,7 @@ class WindowLoop {
       const float real = float(double(now - last) / double(SDL_GetPerformanceFrequency()));
       last = now;
       RunFrame(screenshotPending() ? kFixedStep : std::clamp(real, 0.f, kMaxFrameSeconds));
+      if (!engine_.content.failure().empty()) return ShowContentFailure();
       Draw();
       if (screenshotPending() && engine_.time.time + 1e-9 >= options_.screenshotSeconds) return SaveScreenshot();
       window_.Swap();
@@ -96,6 +98,36 @@ class WindowLoop {
   }
 
  private:
+  // The content is broken: its message stays up until the player closes the window, presses a key or taps (a
+  // screenshot run writes the picture of it, a run of --seconds ends on time), and the run ends with 1.
+  int ShowContentFailure() {
+    Log::Line("WINDOW: the content is broken; the message stays up until the window is closed");
+    platform::ShowContentFailure(engine_, engine_.content.failure());
+    while (!Dismissed()) {
+      RunFrame(kFixedStep);
+      Draw();
+      if (screenshotPending()) {
+        SaveScreenshot();
+        return 1;
+      }
+      window_.Swap();
+      if (options_.maxSeconds >= 0 && engine_.time.time + 1e-9 >= options_.maxSeconds) return 1;
+      SDL_Delay(16);
+    }
+    return 1;
+  }
+
+  bool Dismissed() {
+    SDL_Event e;
+    bool dismissed = false;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreen();
+      dismissed |=
+          e.type == SDL_QUIT || e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN;
+    }
+    return dismissed;
+  }
+
   bool screenshotPending() const { return !options_.screenshotPath.empty() && options_.screenshotSeconds >= 0; }
 
   void SyncScreen() {

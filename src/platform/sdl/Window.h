@@ -28,9 +28,11 @@ bool DisplayAvailable(std::string& why);
 /// Runs the window loop until closed (or the screenshot/maxSeconds is reached): each iteration pumps events
 /// into engine.input, calls beforeFrame(engine) (the app feeds its bot there), engine.Frame(clamped real dt),
 /// draws, swaps, and sleeps what is left of the display's refresh period (60 Hz when it does not say) so that a
-/// display without vsync does not spin a core. While a screenshot is pending every frame lasts exactly 1/60 s, as in headless runs, so the
-/// picture shows the same moment on any machine, and frames follow each other as fast as they can. Returns a process exit code: 0, or 1 when the window cannot
-/// open or the screenshot cannot be written.
+/// display without vsync does not spin a core. While a screenshot is pending every frame lasts exactly 1/60 s, as in
+/// headless runs, so the picture shows the same moment on any machine, and frames follow each other as fast as they
+/// can. Broken content (engine.content.failure()) replaces the game with its message until the window is closed.
+/// Returns a process exit code: 0, or 1 when the window cannot open, the screenshot cannot be written or the content is
+/// broken.
 int RunWindow(platform::Engine& engine, const WindowOptions& options,
               const std::function<void(platform::Engine&)>& beforeFrame);
 
