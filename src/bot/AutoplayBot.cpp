@@ -61,8 +61,8 @@ T* Nearest(const std::vector<T*>& items, Vec3 from) {
 }  // namespace
 
 AutoplayBot::AutoplayBot(platform::Engine& engine)
-    : engine_(engine), stick_(engine), ads_(engine, stick_), steering_(engine, stick_), dialogs_(engine),
-      purchases_(engine, steering_) {}
+    : engine_(engine), stick_(engine), ads_(engine, stick_), rewarded_(engine), steering_(engine, stick_),
+      dialogs_(engine), purchases_(engine, steering_) {}
 
 void AutoplayBot::BeforeFrame() {
   if (!Player::Instance() || !GameManager::Instance() || !engine_.activeScene()) return;
@@ -70,6 +70,7 @@ void AutoplayBot::BeforeFrame() {
     steering_.Stop();  // a full-screen ad covers the game; the errand goes on afterwards
     return;
   }
+  if (rewarded_.BeforeFrame()) return;
   if (purchases_.Handle(goal_.offer ? &*goal_.offer : nullptr)) return;
   if (dialogs_.BeforeFrame()) {
     steering_.Stop();  // nothing steers under an open dialog; the errand goes on afterwards
@@ -385,5 +386,6 @@ nlohmann::json AutoplaySummary(const AutoplayBot& bot) {
   j["stuck"] = bot.stuckCount();
   j["dialogs"] = {{"visits", bot.dialogs().visits()}, {"straysClosed", bot.dialogs().straysClosed()}};
   j["adsClosed"] = bot.adsClosed();
+  j["rewardedAdsTapped"] = bot.rewardedAdsTapped();
   return j;
 }

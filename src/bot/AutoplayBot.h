@@ -17,6 +17,7 @@
 #include "bot/BotAdWatcher.h"
 #include "bot/BotDialogs.h"
 #include "bot/BotPurchases.h"
+#include "bot/BotRewardedAds.h"
 #include "bot/BotSteering.h"
 #include "bot/JoystickDriver.h"
 #include "bot/MeshReach.h"
@@ -68,6 +69,7 @@ class AutoplayBot {
   int stuckCount() const { return steering_.stuckCount(); }
   const BotDialogs& dialogs() const { return dialogs_; }
   int adsClosed() const { return ads_.closed(); }
+  int rewardedAdsTapped() const { return rewarded_.tapped(); }
 
  private:
   struct Goal {
@@ -130,6 +132,7 @@ class AutoplayBot {
   platform::Engine& engine_;
   JoystickDriver stick_;
   BotAdWatcher ads_;
+  BotRewardedAds rewarded_;
   BotSteering steering_;
   BotDialogs dialogs_;
   MeshReach moneyReach_{BotSteering::MeshTolerance};

@@ -37,16 +37,6 @@ void KeepCheaper(std::optional<BotPurchases::Offer>& best, BotPurchases::Offer o
 }
 
 /// The dialog's panel has finished opening: a tap now lands on what is drawn.
-bool FullyOpen(const SceneObject& dialog) {
-  const SceneObject* content = dialog.Find("Content");
-  return dialog.activeInHierarchy() && content && std::abs(content->transform().localScale().x - 1.f) < 1e-3f;
-}
-
-platform::Button* ButtonAt(const SceneObject& under, const char* path) {
-  SceneObject* object = under.Find(path);
-  return object ? object->GetComponent<platform::Button>() : nullptr;
-}
-
 }  // namespace
 
 void BotPurchases::FindPads() const {
@@ -124,7 +114,7 @@ bool BotPurchases::Handle(const Offer* wanted) {
   if (!dialog) return false;
   steering_.Stop();
   standingSince_ = -1.0;
-  if (!FullyOpen(*dialog)) return true;  // opening, or closing after a tap
+  if (!DialogFullyOpen(*dialog)) return true;  // opening, or closing after a tap
   platform::Button* buy = nullptr;
   if (wanted && wanted->dialog == which && !Bought(*wanted))
     if (SceneObject* rows = dialog->Find("Content/ListContent"); rows && wanted->row < rows->childCount())

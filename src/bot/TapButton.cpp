@@ -1,5 +1,6 @@
 #include "bot/TapButton.h"
 
+#include <cmath>
 #include <optional>
 
 #include "platform/Engine.h"
@@ -43,4 +44,14 @@ bool TapButton(platform::Engine& engine, const platform::Button& button) {
   engine.input.QueuePointer({platform::PointerEvent::Kind::Down, centre, TapPointerId});
   engine.input.QueuePointer({platform::PointerEvent::Kind::Up, centre, TapPointerId});
   return true;
+}
+
+platform::Button* ButtonAt(const platform::SceneObject& under, const char* path) {
+  platform::SceneObject* object = under.Find(path);
+  return object ? object->GetComponent<platform::Button>() : nullptr;
+}
+
+bool DialogFullyOpen(const platform::SceneObject& dialog) {
+  const platform::SceneObject* content = dialog.Find("Content");
+  return dialog.activeInHierarchy() && content && std::abs(content->transform().localScale().x - 1.f) < 1e-3f;
 }

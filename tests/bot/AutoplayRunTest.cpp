@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsManager.h"
 #include "core/GameManager.h"
 #include "core/GameTypes.h"
 #include "core/ObjectPool.h"
@@ -213,6 +214,7 @@ struct Outcome {
   CustomerWatch customers;
   PaymentWatch payments;
   int startGold = 0, gold = 0;
+  int adRewardGold = 0;  ///< the bursts of the rewarded ads the bot watched
   long long earned = 0, spent = 0;
   int spawned = 0, spawnedWhenSteady = 0, served = 0;
   int unitPrices = 0;
@@ -290,6 +292,7 @@ class AutoplayRun : public ::testing::Test {
       o.unitPrices += WarehouseManager::Instance()->GetCommodityPriceForCommodityType(kind);
     const GameManager& game = *GameManager::Instance();
     o.gold = game.GoldCoinNum();
+    o.adRewardGold = AdsManager::instance->rewardsPaid[int(RewardAdType::GetMoney)] * Config::LookAdsGetMoneyNum;
     o.earned = game.goldEarned;
     o.spent = game.goldSpent;
     o.endPools = Pools();
@@ -328,12 +331,12 @@ TEST_F(AutoplayRun, MoneyIsNeitherMadeNorLostOnTheFloor) {
 
 TEST_F(AutoplayRun, EveryCollectedPileReachesTheBalance) {
   EXPECT_EQ(run().activeCoins, 0u);
-  EXPECT_EQ(run().earned, run().money.collected);
+  EXPECT_EQ(run().earned, run().money.collected + run().adRewardGold);
 }
 
-TEST_F(AutoplayRun, BalanceIsTheStartPlusCollectedMinusSpent) {
+TEST_F(AutoplayRun, BalanceIsTheStartPlusCollectedAndAdRewardsMinusSpent) {
   EXPECT_EQ(run().spent, run().payments.paid);
-  EXPECT_EQ(run().gold, run().startGold + run().money.collected - run().payments.paid);
+  EXPECT_EQ(run().gold, run().startGold + run().money.collected + run().adRewardGold - run().payments.paid);
   EXPECT_GE(run().gold, 0);
 }
 

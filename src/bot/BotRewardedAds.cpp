@@ -1,0 +1,23 @@
+#include "bot/BotRewardedAds.h"
+
+#include "bot/TapButton.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "ui/UiManager.h"
+
+bool BotRewardedAds::BeforeFrame() {
+  const UiManager* ui = UiManager::Instance();
+  if (!ui || engine_.time.time < nextWatch_) return false;
+  for (platform::SceneObject* dialog : {ui->ServiceDeskDialog(), ui->WarehouseDialog()}) {
+    if (!dialog || !DialogFullyOpen(*dialog)) continue;
+    platform::SceneObject* rows = dialog->Find("Content/ListContent");
+    if (!rows || rows->childCount() == 0) continue;
+    platform::Button* lookAds = ButtonAt(*rows->GetChild(0), "Hire/LookAds");
+    if (!lookAds || !TapButton(engine_, *lookAds)) continue;
+    ++tapped_;
+    nextWatch_ = engine_.time.time + WatchEverySeconds;
+    return true;
+  }
+  return false;
+}
