@@ -258,6 +258,10 @@ SaveStore::SaveStore(const std::string& path) : path_(path.empty() ? kMemoryPath
 }
 
 void SaveStore::OpenPath() {
+  // Reading a FIFO would hang, and moving a "damaged" device node aside would rename it.
+  std::error_code ec;
+  const fs::file_status status = fs::status(path_, ec);
+  if (!ec && fs::exists(status) && !fs::is_regular_file(status)) return FallBackToMemory("not a regular file", false);
   std::string why;
   if (!CreateFolder(path_, why)) return FallBackToMemory(why, false);
   OpenResult result = OpenFile(why);

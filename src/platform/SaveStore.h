@@ -23,6 +23,7 @@ namespace platform {
 ///   save of the game overwrites;
 /// - a file that is not a usable database is moved aside (its name + ".corrupt-" + a UTC time stamp, with its
 ///   companions) and a fresh store starts from defaults;
+/// - a path that is not a regular file (a FIFO, a device) is left alone, and the store is kept in memory;
 /// - a file or folder that cannot be written gives an in-memory store holding a copy of whatever records could be
 ///   read, so this run plays on but keeps nothing;
 /// - a save that fails (disk full, read-only, locked) returns false and is logged. A save that finds the file locked

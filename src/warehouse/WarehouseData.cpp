@@ -15,6 +15,9 @@ std::string EntryProblem(const nlohmann::json& j) {
   if (!j.contains("unlock") || !j.at("unlock").is_boolean()) return "has no boolean \"unlock\"";
   if (!IsIntIn(j.at("type"), int(CommodityType::PHONE), int(CommodityType::SDGTV)))
     return "has a \"type\" that is not a product kind";
+  // A negative price would pay the player for an unlock, or make a sale cost gold.
+  for (const char* field : {"unitPrice", "price"})
+    if (j.at(field).get<std::int64_t>() < 0) return std::string("has a negative \"") + field + "\"";
   return {};
 }
 

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -621,4 +622,14 @@ TEST_F(SaveStoreTest, EachDifferentUnreadableRecordGetsACopyOfItsOwnAndARepeatNo
   EXPECT_EQ(raw.Value("GoldCoinNum.unreadable"), "12.5");
   EXPECT_EQ(raw.Value("GoldCoinNum.unreadable-2"), "\"twelve\"");
   EXPECT_FALSE(raw.Value("GoldCoinNum.unreadable-3"));
+}
+
+TEST_F(SaveStoreTest, APathThatIsNotARegularFileIsLeftAloneAndTheStoreKeptInMemory) {
+  const std::string fifo = PathOf("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  SaveStore store(fifo);
+  EXPECT_FALSE(store.persistent());
+  EXPECT_EQ(log.Count("SAVE: cannot use \"" + fifo + "\" (not a regular file)"), 1);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(AsideFiles("fifo").empty());
 }

@@ -140,6 +140,8 @@ TEST(WarehouseManager, ADamagedRecordFallsBackToTheAssetAndNamesTheKey) {
       {"a missing title", R"({"commodityData": [{"type": 1, "unitPrice": 15, "unlock": true, "price": 0}]})"},
       {"a kind out of range", R"({"commodityData": [{"title": "P", "type": 9, "unitPrice": 15, "unlock": true, "price": 0}]})"},
       {"the unset kind", R"({"commodityData": [{"title": "P", "type": 0, "unitPrice": 15, "unlock": true, "price": 0}]})"},
+      {"a negative unit price", R"({"commodityData": [{"title": "P", "type": 1, "unitPrice": -15, "unlock": true, "price": 0}]})"},
+      {"a negative price", R"({"commodityData": [{"title": "P", "type": 1, "unitPrice": 15, "unlock": false, "price": -50}]})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
