@@ -35,6 +35,17 @@ bool ParseULL(const std::string& s, unsigned long long& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+// The clock's days must stay on the calendar (up to 9999-12-31 on the UTC+8 clock of the daily rewards).
+constexpr std::int64_t kLatestNow = 253'402'271'999;
+
+bool ParseNow(const std::string& s, std::optional<std::int64_t>& out) {
+  std::int64_t seconds = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), seconds);
+  if (ec != std::errc() || p != s.data() + s.size() || seconds < 0 || seconds > kLatestNow) return false;
+  out = seconds;
+  return true;
+}
+
 bool ParseSize(const std::string& s, int& w, int& h) {
   const size_t x = s.find('x');
   if (x == std::string::npos) return false;
@@ -55,10 +66,12 @@ std::string UsageText() {
          "  --seed S            seed of the random generator (default 1)\n"
          "  --save PATH         save file (default $XDG_DATA_HOME/shopkeeper/save.db or\n"
          "                      ~/.local/share/shopkeeper/save.db)\n"
-         "  --input FILE        replay input events: '<seconds> key <k>' or '<seconds> down|drag|up <x> <y>'\n"
+         "  --input FILE        replay input events: '<seconds> key <k>', '<seconds> down|drag|up <x> <y>'\n"
+         "                      or '<seconds> clock +N|-N|UNIX_SECONDS' (jump the device clock)\n"
          "  --autoplay          a bot plays through the joystick\n"
          "  --log FILE          also write the log to FILE\n"
          "  --content DIR       content folder (default: the one the game was built with)\n"
+"  --now UNIX_SECONDS  the device clock starts at this Unix second and runs on with the game\n"
          "  --size WxH          window size in pixels (default 540x960)\n"
          "  --screenshot FILE   in a window: write a PNG of the frame at --seconds and exit\n"
          "  --ads fill|fail|none  the offline ad network fills every load (default), fails it, or never answers\n"
@@ -105,6 +118,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
         return "--ad-load-seconds needs a number of seconds from 0 to 3600";
     } else if (a == "--offline") {
       out.offline = true;
+    } else if (a == "--now") {
+      if (!value(v) || !ParseNow(v, out.now)) return "--now needs Unix seconds from 0 to 253402271999";
     } else if (a == "--size") {
       if (!value(v) || !ParseSize(v, out.width, out.height)) return "--size needs WxH, e.g. 540x960";
     } else {

@@ -1,5 +1,6 @@
 #pragma once
 // The command line of the shopkeeper executable.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct Options {
   std::string logPath;
   std::string contentDir;
   std::string screenshotPath;
+  std::optional<std::int64_t> now;  ///< Unix seconds the device clock starts at; none: the system clock
   int width = 540;
   int height = 960;
   platform::AdFill adFill = platform::AdFill::Fill;  ///< how the offline ad network answers loads

@@ -34,7 +34,8 @@ int RunHeadless(platform::Engine& engine, const Options& options, std::optional<
                 std::optional<AutoplayBot>& bot) {
   const long long frames = std::llround(options.seconds * 60.0);
   for (long long i = 0; i < frames; ++i) {
-    if (script) script->Feed(engine.time.unscaledTime, engine.input, engine.screen);
+    if (script)
+      script->Feed(engine.time.unscaledTime, engine.input, engine.screen, &engine.Service<platform::Device>());
     if (bot) bot->BeforeFrame();
     engine.Frame(kFrameTime);
     if (!engine.content.failure().empty()) return ReportContentFailure(engine);
@@ -45,7 +46,8 @@ int RunHeadless(platform::Engine& engine, const Options& options, std::optional<
   return 0;
 }
 
-// The ad network and the device's network, as the command line sets them.
+// The ad network, the device's network and its clock, as the command line sets them. A set clock starts at
+// --now and runs on with the engine's real-time counter.
 void SetUpDevice(platform::Engine& engine, const Options& options) {
   auto& ads = engine.System<platform::AdNetwork>().settings;
   ads.fill = options.adFill;
@@ -53,6 +55,11 @@ void SetUpDevice(platform::Engine& engine, const Options& options) {
   if (options.offline)
     engine.Service<platform::Device>().UseReachability(
         std::make_unique<platform::FixedReachability>(platform::NetworkReachability::NotReachable));
+  if (options.now) {
+    const platform::UtcTime start{std::chrono::seconds(*options.now)};
+    engine.Service<platform::Device>().UseClock(
+        std::make_unique<platform::StartedClock>(start, [&engine] { return engine.time.unscaledTime; }));
+  }
 }
 
 }  // namespace
@@ -120,7 +127,7 @@ int main(int argc, char** argv) {
   window.screenshotSeconds = options.screenshotPath.empty() ? -1 : options.seconds;
   window.maxSeconds = options.seconds;
   const int code = platform::sdl::RunWindow(engine, window, [&](platform::Engine& e) {
-    if (script) script->Feed(e.time.unscaledTime, e.input, e.screen);
+    if (script) script->Feed(e.time.unscaledTime, e.input, e.screen, &e.Service<platform::Device>());
     if (bot) bot->BeforeFrame();
   });
   return engine.content.failure().empty() ? code : ReportContentFailure(engine);

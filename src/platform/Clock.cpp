@@ -10,6 +10,11 @@ UtcTime SystemClock::UtcNow() const {
   return std::chrono::time_point_cast<Ticks>(std::chrono::system_clock::now());
 }
 
+UtcTime StartedClock::UtcNow() const {
+  const auto elapsed = std::chrono::duration<double>(elapsedSeconds_());
+  return start_ + std::chrono::round<Ticks>(elapsed);
+}
+
 namespace {
 
 bool IsUsableInterface(const ifaddrs& entry) {

@@ -3,6 +3,7 @@
 // through the engine: `engine.Service<Device>()`.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -36,6 +37,20 @@ class ManualClock final : public DeviceClock {
 
  private:
   UtcTime now_;
+};
+
+/// A clock that starts at a chosen moment and advances by a count of seconds the caller supplies: with the
+/// engine's real-time counter it follows real time in a window and 1/60 s a frame headless, so that a run started
+/// at a set moment repeats exactly.
+class StartedClock final : public DeviceClock {
+ public:
+  StartedClock(UtcTime start, std::function<double()> elapsedSeconds)
+      : start_(start), elapsedSeconds_(std::move(elapsedSeconds)) {}
+  UtcTime UtcNow() const override;
+
+ private:
+  UtcTime start_;
+  std::function<double()> elapsedSeconds_;
 };
 
 /// How the device could reach the internet, as a phone reports it.
@@ -76,7 +91,10 @@ class Device {
  public:
   Device();
 
-  UtcTime UtcNow() const { return clock_->UtcNow(); }
+  /// The clock's time moved by every Jump so far.
+  UtcTime UtcNow() const { return clock_->UtcNow() + jumped_; }
+  /// Moves the device's time by `by` (back when negative) from now on, as a player setting the phone's clock.
+  void Jump(Ticks by) { jumped_ += by; }
   NetworkReachability internetReachability() const { return reachability_->Reachability(); }
 
   /// Replaces the clock and returns it, so that a test can keep setting it.
@@ -96,6 +114,7 @@ class Device {
 
  private:
   std::unique_ptr<DeviceClock> clock_;
+  Ticks jumped_{0};
   std::unique_ptr<ReachabilityProvider> reachability_;
 };
 

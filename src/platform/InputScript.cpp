@@ -1,5 +1,6 @@
 #include "platform/InputScript.h"
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,6 +8,18 @@
 #include <system_error>
 
 namespace platform {
+
+// "+N" or "-N" seconds from now, or "N", a Unix second.
+static void ParseClock(std::istringstream& in, ScriptedEvent& e, const std::string& where) {
+  std::string text;
+  if (!(in >> text)) throw std::runtime_error(where + ": \"clock\" needs +seconds, -seconds or a Unix second");
+  e.clockRelative = text[0] == '+' || text[0] == '-';
+  const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(begin, end, e.clockSeconds);
+  if (error != std::errc() || stop != end || begin == end)
+    throw std::runtime_error(where + ": \"clock\" needs whole seconds, not \"" + text + "\"");
+}
 
 static ScriptedEvent ParseLine(const std::string& line, double previous, const std::string& where) {
   std::istringstream in(line);
@@ -21,6 +34,9 @@ static ScriptedEvent ParseLine(const std::string& line, double previous, const s
     e.kind = kind == "down" ? ScriptedEvent::Kind::Down
                             : (kind == "drag" ? ScriptedEvent::Kind::Drag : ScriptedEvent::Kind::Up);
     if (!(in >> e.pixels.x >> e.pixels.y)) throw std::runtime_error(where + ": \"" + kind + "\" needs x and y pixels");
+  } else if (kind == "clock") {
+    e.kind = ScriptedEvent::Kind::Clock;
+    ParseClock(in, e, where);
   } else {
     throw std::runtime_error(where + ": unknown event \"" + kind + "\"");
   }
@@ -61,7 +77,13 @@ InputScript InputScript::Load(const std::string& path) {
   return Parse(buffer.str(), path);
 }
 
-void InputScript::Feed(double runTime, Input& input, const Screen& screen) {
+static void JumpClock(const ScriptedEvent& e, Device* device) {
+  if (!device) throw std::logic_error("InputScript: a clock event needs the device to jump");
+  const Ticks seconds = std::chrono::seconds(e.clockSeconds);
+  device->Jump(e.clockRelative ? seconds : UtcTime(seconds) - device->UtcNow());
+}
+
+void InputScript::Feed(double runTime, Input& input, const Screen& screen, Device* device) {
   const Vec2 scale{float(screen.width) / kReferenceWidth, float(screen.height) / kReferenceHeight};
   while (next_ < events_.size() && events_[next_].time <= runTime + 1e-9) {
     const ScriptedEvent& e = events_[next_++];
@@ -71,6 +93,7 @@ void InputScript::Feed(double runTime, Input& input, const Screen& screen) {
       case ScriptedEvent::Kind::Down: input.QueuePointer({PointerEvent::Kind::Down, at, 0}); break;
       case ScriptedEvent::Kind::Drag: input.QueuePointer({PointerEvent::Kind::Drag, at, 0}); break;
       case ScriptedEvent::Kind::Up: input.QueuePointer({PointerEvent::Kind::Up, at, 0}); break;
+      case ScriptedEvent::Kind::Clock: JumpClock(e, device); break;
     }
   }
 }

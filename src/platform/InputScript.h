@@ -5,11 +5,14 @@
 //   3.0 down 270 700 pointer down at screen pixels (origin top-left, as a window reports them)
 //   3.1 drag 330 700
 //   5.0 up 330 700
+//   12.0 clock +86400  the device clock jumps a day ahead ("-3600": an hour back; "1700064000": to that Unix
+//                      second)
 // Blank lines and lines starting with '#' are skipped. Times must not decrease.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 
@@ -17,9 +20,11 @@ namespace platform {
 
 struct ScriptedEvent {
   double time = 0;
-  enum class Kind { Key, Down, Drag, Up } kind = Kind::Key;
+  enum class Kind { Key, Down, Drag, Up, Clock } kind = Kind::Key;
   std::string key;
   Vec2 pixels{0.f};  // top-left origin
+  std::int64_t clockSeconds = 0;  // Clock: the jump, or the Unix second to jump to when not relative
+  bool clockRelative = true;
 };
 
 class InputScript {
@@ -35,8 +40,8 @@ class InputScript {
   static constexpr int kReferenceHeight = 960;
 
   /// Feeds every event due by `runTime` into `input`, scaled from the reference window to `screen` and flipped
-  /// to the engine's bottom-left origin.
-  void Feed(double runTime, Input& input, const Screen& screen);
+  /// to the engine's bottom-left origin; clock events jump `device`'s clock (a script with clock events needs one).
+  void Feed(double runTime, Input& input, const Screen& screen, Device* device = nullptr);
   bool finished() const { return next_ >= events_.size(); }
   const std::vector<ScriptedEvent>& events() const { return events_; }
 

@@ -25,6 +25,19 @@ TEST(Device, ManualClockGivesExactlyTheTimeSetWithSubSecondTicks) {
   EXPECT_EQ(engine.Service<Device>().UtcNow().time_since_epoch().count(), 0);
 }
 
+TEST(Device, StartedClockAdvancesWithItsCounterAndJumpsAddUp) {
+  Engine engine;
+  const UtcTime start{1'700'064'000s};
+  Device& device = engine.Service<Device>();
+  device.UseClock(std::make_unique<StartedClock>(start, [&engine] { return engine.time.unscaledTime; }));
+  EXPECT_EQ(device.UtcNow(), start);
+  for (int i = 0; i < 90; ++i) engine.Frame(1.f / 60.f);
+  EXPECT_EQ(std::chrono::round<std::chrono::milliseconds>(device.UtcNow() - start), 1500ms);
+  device.Jump(std::chrono::hours(24));
+  device.Jump(-std::chrono::seconds(1));
+  EXPECT_EQ(std::chrono::round<std::chrono::milliseconds>(device.UtcNow() - start), 86'400'500ms);
+}
+
 TEST(Device, ReachabilityComesFromTheInstalledProvider) {
   Engine engine;
   auto& fixed = engine.Service<Device>().UseReachability(

@@ -23,6 +23,20 @@ TEST(InputScript, ReplaysEventsWhenTheyAreDueScaledToTheScreen) {
   EXPECT_TRUE(script.finished());
 }
 
+TEST(InputScript, ClockEventsJumpTheDeviceClockByOrToWholeSeconds) {
+  using namespace std::chrono_literals;
+  InputScript script = InputScript::Parse("1.0 clock +86400\n2.0 clock -60\n3.0 clock 1700064000\n", "c.txt");
+  Device device;
+  device.UseClock(std::make_unique<ManualClock>(UtcTime{1'000'000s}));
+  Input input;
+  script.Feed(1.0, input, Screen{}, &device);
+  EXPECT_EQ(device.UtcNow(), UtcTime{1'086'400s});
+  script.Feed(2.0, input, Screen{}, &device);
+  EXPECT_EQ(device.UtcNow(), UtcTime{1'086'340s});
+  script.Feed(3.0, input, Screen{}, &device);
+  EXPECT_EQ(device.UtcNow(), UtcTime{1'700'064'000s});
+}
+
 TEST(InputScript, MalformedLinesNameTheLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"1.0 key", "s.txt:1: \"key\" needs a key name"},
@@ -31,6 +45,9 @@ TEST(InputScript, MalformedLinesNameTheLine) {
       {"2.0 key 1\n1.0 key 1", "s.txt:2: time goes backwards"},
       {"1.0 tap 1 2", "s.txt:1: unknown event \"tap\""},
       {"1.0 up 1 2 3", "s.txt:1: unexpected \"3\""},
+      {"1.0 clock", "s.txt:1: \"clock\" needs +seconds"},
+      {"1.0 clock +1.5", "s.txt:1: \"clock\" needs whole seconds, not \"+1.5\""},
+      {"1.0 clock +", "s.txt:1: \"clock\" needs whole seconds"},
   };
   for (auto [text, message] : cases) {
     try {
