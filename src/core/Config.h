@@ -74,6 +74,8 @@ struct Key {
   static inline const std::string SignInData = "SignInData";
   static inline const std::string TaskData = "TaskData";
   static inline const std::string FirstGame = "FirstGame";
+  /// Gold of claimed rewards whose coins have not all reached the balance (GameManager::OweGold).
+  static inline const std::string OwedGold = "OwedGold";
   /// Reserved: nothing is stored under it.
   static inline const std::string SceneData = "SceneData";
 };

@@ -26,7 +26,36 @@ void GameManager::LoadGoldCoinNum() {
     store.ReportBadRecord(Key::GoldCoinNum, "is a negative balance");
     goldCoinNum = 0;
   }
-  AddGoldCoinNum(0);
+  owedGold = store.LoadInt(Key::OwedGold, 0);
+  if (owedGold < 0) {
+    store.ReportBadRecord(Key::OwedGold, "is a negative amount");
+    owedGold = 0;
+  }
+  if (owedGold > 0)
+    CreditOwedGold();
+  else
+    AddGoldCoinNum(0);
+}
+
+void GameManager::CreditOwedGold() {
+  const int owed = owedGold;
+  PayOwedGold(owed);
+  platform::Log::Line("GOLD: " + std::to_string(owed) + " gold of rewards still on their way when the game stopped "
+                      "added to the balance");
+}
+
+void GameManager::OweGold(int amount) {
+  if (amount <= 0) return;
+  owedGold += amount;
+  engine().saveStore().SaveInt(Key::OwedGold, owedGold);
+}
+
+void GameManager::PayOwedGold(int amount) {
+  platform::SaveStore::Transaction transaction(engine().saveStore());
+  owedGold = std::max(0, owedGold - std::max(0, amount));
+  engine().saveStore().SaveInt(Key::OwedGold, owedGold);
+  AddGoldCoinNum(amount);
+  transaction.Commit();
 }
 
 // 32-bit, as the balance is stored; a sum beyond the limits stops at them instead of wrapping to the other sign.

@@ -1,6 +1,7 @@
 #pragma once
-// The central manager: owns the gold balance (saved at every change), the per-kind product tables, the shared
-// money and coin templates, the parent of loose world objects and the timer of the automatic interstitial ad.
+// The central manager: owns the gold balance (saved at every change) with the gold owed to it by rewards still on
+// their way, the per-kind product tables, the shared money and coin templates, the parent of loose world objects
+// and the timer of the automatic interstitial ad.
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ class GameManager : public Singleton<GameManager> {
 
   // State.
   int goldCoinNum = 0;
+  /// Gold of claimed rewards whose coins are still on their way to the balance (saved under "OwedGold").
+  int owedGold = 0;
   /// Gold added to and taken from the balance since the scene started (for the headless summary).
   long long goldEarned = 0;
   long long goldSpent = 0;
@@ -31,6 +34,14 @@ class GameManager : public Singleton<GameManager> {
   /// Adds a signed amount (negative to spend), saves the balance at once and redraws it. No clamping: callers
   /// check affordability.
   void AddGoldCoinNum(int add);
+
+  // A claimed reward reaches the balance coin by coin, a second or more after the claim. So that a crash in
+  // between loses nothing, the claimer owes the reward in the same save-store transaction as the claim; the coins
+  // pay it off as they land, and whatever a run leaves owed is credited when the next run loads the balance.
+  /// Owes `amount` (> 0) more and saves it (joining the caller's open transaction, if any).
+  void OweGold(int amount);
+  /// Adds `amount` to the balance and takes it off what is owed (never below 0), in one transaction.
+  void PayOwedGold(int amount);
 
   float GetCommodityHeightForCommodityType(CommodityType type) const;
   const std::string& GetCommodityIconForCommodityType(CommodityType type) const;
@@ -44,6 +55,7 @@ class GameManager : public Singleton<GameManager> {
 
  private:
   void LoadGoldCoinNum();
+  void CreditOwedGold();
   void TickVideoAdsTimer();
   bool loaded_ = false;
 };

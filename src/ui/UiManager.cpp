@@ -258,22 +258,29 @@ void UiManager::CreateFlyMoney(int price) {
   });
 }
 
-void UiManager::CreateManyMoney(int num) {
+void UiManager::CreateManyMoney(int num) { StartBurst(num, false); }
+
+void UiManager::CreateOwedMoney(int num) { StartBurst(num, true); }
+
+void UiManager::StartBurst(int num, bool owed) {
   SceneObject* origin = uiContent ? uiContent->Find("Target") : nullptr;
-  if (!origin) return;
-  StartRoutine(CreateManyMoney(origin->transform().position(), num));
+  if (origin) {
+    StartRoutine(CreateManyMoney(origin->transform().position(), num, owed));
+  } else if (GameManager* game = GameManager::Instance(); game && owed) {
+    game->PayOwedGold(num);
+  }
 }
 
-platform::Routine UiManager::CreateManyMoney(Vec3 createPos, int num) {
+platform::Routine UiManager::CreateManyMoney(Vec3 createPos, int num, bool owed) {
   const int shang = num / 10;
   const int yuShu = num % 10;
   for (int i = 0; i < 10; ++i) {
-    LaunchBurstCoin(createPos, i == 9 ? shang + yuShu : shang);
+    LaunchBurstCoin(createPos, i == 9 ? shang + yuShu : shang, owed);
     co_await platform::WaitForSeconds(0.035f);
   }
 }
 
-void UiManager::LaunchBurstCoin(Vec3 createPos, int amount) {
+void UiManager::LaunchBurstCoin(Vec3 createPos, int amount, bool owed) {
   SceneObject* coin = SpawnCoin();
   if (!coin) return;
   platform::Transform& t = coin->transform();
@@ -291,16 +298,17 @@ void UiManager::LaunchBurstCoin(Vec3 createPos, int amount) {
       .Insert(0.f, Tweens::Move(t, {start.x + dx, start.y + dy, 0.f}, 0.2f).SetEase(Ease::Linear))
       .Insert(0.f, Tweens::Scale(t, Vec3(1.3f), 0.2f).SetEase(Ease::Linear))
       .Insert(0.5f, Tweens::Move(t, moneyTarget->transform().position(), 0.35f).SetEase(Ease::Linear))
-      .OnComplete([self, flying, amount] {
+      .OnComplete([self, flying, amount, owed] {
         if (!self) return;
         if (AudioManager* audio = AudioManager::Instance()) audio->PlayGetMoneyAudio(0.4f);
-        self->CoinArrived(flying.get(), amount);
+        self->CoinArrived(flying.get(), amount, owed);
       });
 }
 
-void UiManager::CoinArrived(SceneObject* coin, int amount) {
+void UiManager::CoinArrived(SceneObject* coin, int amount, bool owed) {
   JitterMoneyBackground();
-  GameManager::Require().AddGoldCoinNum(amount);
+  GameManager& game = GameManager::Require();
+  owed ? game.PayOwedGold(amount) : game.AddGoldCoinNum(amount);
   ObjectPool::Instance().Unspawn(coin);
 }
 

@@ -132,8 +132,11 @@ class UiManager : public Singleton<UiManager> {
   /// Ten coins burst from uiContent's child "Target" and fly to the badge; `num` in all is added over their
   /// arrivals (num / 10 each, the remainder with the last).
   void CreateManyMoney(int num);
-  /// The burst itself: one coin every 0.035 s from `createPos` (world), ten in all.
-  platform::Routine CreateManyMoney(platform::Vec3 createPos, int num);
+  /// The same burst for a reward already owed to the balance (GameManager::OweGold): each arrival pays its share
+  /// off. Without a burst origin (uiContent's "Target") the whole amount is paid at once.
+  void CreateOwedMoney(int num);
+  /// The burst itself: one coin every 0.035 s from `createPos` (world), ten in all; `owed` as CreateOwedMoney.
+  platform::Routine CreateManyMoney(platform::Vec3 createPos, int num, bool owed = false);
   /// Pulses the badge (to 1.05 and back in 0.18 s); a pulse still playing is restarted instead of stacking.
   void JitterMoneyBackground();
 
@@ -158,6 +161,7 @@ class UiManager : public Singleton<UiManager> {
 
   /// A coin from the pool under uiContent, laid out there; nullptr when the scene lacks what coins need.
   platform::SceneObject* SpawnCoin();
-  void LaunchBurstCoin(platform::Vec3 createPos, int amount);
-  void CoinArrived(platform::SceneObject* coin, int amount);
+  void StartBurst(int num, bool owed);
+  void LaunchBurstCoin(platform::Vec3 createPos, int amount, bool owed);
+  void CoinArrived(platform::SceneObject* coin, int amount, bool owed = false);
 };

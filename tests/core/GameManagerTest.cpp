@@ -52,6 +52,28 @@ TEST(GameManager, RestoresTheSavedBalanceAndWritesItBack) {
   EXPECT_EQ(engine.saveStore().LoadInt("GoldCoinNum", -1), 1200);
 }
 
+TEST(GameManager, GoldStillOwedWhenARunStopsIsCreditedAtTheNextStart) {
+  const std::string path = TempSave("owed");
+  {
+    platform::Engine engine;
+    engine.OpenSaveStore(path);
+    GameManager& gm = AddGameManager(engine.scenes.CreateScene("Game"));
+    gm.AddGoldCoinNum(40);
+    gm.OweGold(300);
+    gm.PayOwedGold(30);  // one coin of the reward landed
+    EXPECT_EQ(gm.GoldCoinNum(), 70);
+    EXPECT_EQ(gm.owedGold, 270);
+  }  // the run stops with nine coins still flying
+  for (int start = 0; start < 2; ++start) {
+    platform::Engine engine;
+    engine.OpenSaveStore(path);
+    GameManager& gm = AddGameManager(engine.scenes.CreateScene("Game"));
+    EXPECT_EQ(gm.GoldCoinNum(), 340) << "credited once, not at every start";
+    EXPECT_EQ(gm.owedGold, 0);
+    EXPECT_EQ(engine.saveStore().LoadInt("OwedGold", -1), 0);
+  }
+}
+
 TEST(GameManager, KeyOneAddsTenThousandOnceAPress) {
   platform::Engine engine;
   GameManager& gm = AddGameManager(engine.scenes.CreateScene("Game"));

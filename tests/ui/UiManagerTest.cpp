@@ -127,6 +127,25 @@ TEST_F(UiManagerTest, TenCoinBurstAddsTheQuotientPerCoinAndTheRemainderWithTheLa
   EXPECT_EQ(ObjectPool::Instance().PoolSize("Coin"), 10u);  // the second burst reused the first's coins
 }
 
+TEST_F(UiManagerTest, AnOwedBurstPaysTheOwedRewardOffAsItsCoinsLand) {
+  game->OweGold(105);
+  ui->CreateOwedMoney(105);
+  for (int i = 0; i < 54; ++i) engine.Frame(kFrame);  // 0.9 s: the first coins have landed
+  EXPECT_GT(game->GoldCoinNum(), 0);
+  EXPECT_EQ(game->GoldCoinNum() + game->owedGold, 105);
+  EXPECT_EQ(engine.saveStore().LoadInt("OwedGold", -1), game->owedGold);
+  Arrivals();
+  EXPECT_EQ(game->GoldCoinNum(), 105);
+  EXPECT_EQ(game->owedGold, 0);
+
+  ui->uiContent->Find("Target")->SetActive(false);
+  ui->uiContent->Find("Target")->SetParent(nullptr);  // a display without a burst origin
+  game->OweGold(20);
+  ui->CreateOwedMoney(20);
+  EXPECT_EQ(game->GoldCoinNum(), 125) << "paid at once rather than left owed";
+  EXPECT_EQ(game->owedGold, 0);
+}
+
 TEST_F(UiManagerTest, BurstCoinsLeaveFromTheTargetAndArriveAfterEightyFiveHundredths) {
   ui->CreateManyMoney(10);
   EXPECT_EQ(CoinsInFlight(), 1u);  // the first coin leaves at once
