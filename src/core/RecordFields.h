@@ -13,6 +13,12 @@ inline bool IsInt32(const nlohmann::json& j) {
                                 : std::in_range<std::int32_t>(j.get<std::int64_t>());
 }
 
+/// A whole JSON number in the signed 64-bit range.
+inline bool IsInt64(const nlohmann::json& j) {
+  if (!j.is_number_integer()) return false;
+  return !j.is_number_unsigned() || std::in_range<std::int64_t>(j.get<std::uint64_t>());
+}
+
 /// A whole JSON number from `first` to `last`.
 inline bool IsIntIn(const nlohmann::json& j, std::int64_t first, std::int64_t last) {
   if (!IsInt32(j)) return false;
