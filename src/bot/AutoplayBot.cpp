@@ -61,8 +61,14 @@ T* Nearest(const std::vector<T*>& items, Vec3 from) {
 }  // namespace
 
 AutoplayBot::AutoplayBot(platform::Engine& engine)
-    : engine_(engine), stick_(engine), ads_(engine, stick_), rewarded_(engine), steering_(engine, stick_),
-      dialogs_(engine), purchases_(engine, steering_) {}
+    : engine_(engine),
+      stick_(engine),
+      ads_(engine, stick_),
+      rewarded_(engine),
+      steering_(engine, stick_),
+      dialogs_(engine),
+      rewards_(engine),
+      purchases_(engine, steering_) {}
 
 void AutoplayBot::BeforeFrame() {
   if (!Player::Instance() || !GameManager::Instance() || !engine_.activeScene()) return;
@@ -72,7 +78,7 @@ void AutoplayBot::BeforeFrame() {
   }
   if (rewarded_.BeforeFrame()) return;
   if (purchases_.Handle(goal_.offer ? &*goal_.offer : nullptr)) return;
-  if (dialogs_.BeforeFrame()) {
+  if (rewards_.BeforeFrame() || dialogs_.BeforeFrame()) {
     steering_.Stop();  // nothing steers under an open dialog; the errand goes on afterwards
     return;
   }

@@ -3,6 +3,7 @@
 // a few times a second and picks an errand: buy the cheapest building on offer that the balance covers, serve a
 // waiting customer a carried product, fetch products of the kind most wanted at that kind's product counter, or
 // collect the money lying on the floor; then it walks there (BotSteering) and stays until the errand is done.
+// Between errands it claims the daily sign-in and receives finished daily tasks through their dialogs (BotRewards).
 //
 //   AutoplayBot bot(engine);
 //   for (...) { bot.BeforeFrame(); engine.Frame(1.f / 60.f); }
@@ -18,6 +19,7 @@
 #include "bot/BotDialogs.h"
 #include "bot/BotPurchases.h"
 #include "bot/BotRewardedAds.h"
+#include "bot/BotRewards.h"
 #include "bot/BotSteering.h"
 #include "bot/JoystickDriver.h"
 #include "bot/MeshReach.h"
@@ -135,6 +137,7 @@ class AutoplayBot {
   BotRewardedAds rewarded_;
   BotSteering steering_;
   BotDialogs dialogs_;
+  BotRewards rewards_;
   MeshReach moneyReach_{BotSteering::MeshTolerance};
   BotPurchases purchases_;
   Fixtures fixtures_;

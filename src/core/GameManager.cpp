@@ -55,6 +55,7 @@ void GameManager::PayOwedGold(int amount) {
   owedGold = std::max(0, owedGold - std::max(0, amount));
   engine().saveStore().SaveInt(Key::OwedGold, owedGold);
   AddGoldCoinNum(amount);
+  goldRewarded += amount;
   transaction.Commit();
 }
 

@@ -26,6 +26,8 @@ class GameManager : public Singleton<GameManager> {
   /// Gold added to and taken from the balance since the scene started (for the headless summary).
   long long goldEarned = 0;
   long long goldSpent = 0;
+  /// The part of goldEarned that rewards paid (PayOwedGold).
+  long long goldRewarded = 0;
   float videoAdsTimer = 0.f;
 
   void OnEnable() override;

@@ -7,6 +7,7 @@
 #include "ads/AdsSummary.h"
 #include "core/GameManager.h"
 #include "customers/CustomerSummary.h"
+#include "engagement/EngagementSummary.h"
 #include "platform/Engine.h"
 #include "player/Player.h"
 #include "settings/AudioManager.h"
@@ -30,6 +31,7 @@ nlohmann::json GameSummary(platform::Engine& engine) {
   j["pools"] = PoolsSummary(engine);
   j["audio"] = AudioSummary();
   j["ads"] = AdsSummary(engine);
+  j.update(EngagementSummary());
   if (const Player* player = Player::Instance()) {
     const platform::Vec3 p = player->transform().position();
     auto rounded = [](float v) { return std::round(double(v) * 1000.0) / 1000.0; };

@@ -3,6 +3,7 @@
 #include "ads/AdsManager.h"
 #include "core/CoreTypes.h"
 #include "customers/CustomerTypes.h"
+#include "engagement/EngagementTypes.h"
 #include "player/PlayerTypes.h"
 #include "settings/SettingsTypes.h"
 #include "staff/StaffTypes.h"
@@ -23,4 +24,5 @@ void RegisterGameTypes() {
   RegisterStaffTypes();
   RegisterSettingsTypes();
   RegisterAdsTypes();
+  RegisterEngagementTypes();
 }

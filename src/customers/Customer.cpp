@@ -8,6 +8,7 @@
 #include "core/ObjectPool.h"
 #include "customers/CustomerTally.h"
 #include "customers/LocationData.h"
+#include "engagement/DailyTaskManager.h"
 #include "platform/Animator.h"
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
@@ -250,7 +251,16 @@ void Customer::CreateDropMoney(int moneyNum) {
 }
 
 void Customer::AddTaskNum() {
-  // The daily tasks count one sale of commodityType here (PHONE → SellIphone ... SDGTV → SellSdgtv, NONE nothing).
+  DailyTaskManager* tasks = DailyTaskManager::Instance();
+  if (!tasks) return;
+  switch (commodityType) {
+    case CommodityType::PHONE: return tasks->AddTaskProgress(DailyTaskType::SellIphone, 1);
+    case CommodityType::IPAD: return tasks->AddTaskProgress(DailyTaskType::SellIpad, 1);
+    case CommodityType::LAPTOP: return tasks->AddTaskProgress(DailyTaskType::SellLapTop, 1);
+    case CommodityType::MONITOR: return tasks->AddTaskProgress(DailyTaskType::SellMonitor, 1);
+    case CommodityType::SDGTV: return tasks->AddTaskProgress(DailyTaskType::SellSdgtv, 1);
+    case CommodityType::NONE: return;
+  }
 }
 
 // --- Small steps --------------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "core/ObjectPool.h"
 #include "customers/Customer.h"
 #include "customers/ThrowGoods.h"
+#include "engagement/DailyTaskManager.h"
 #include "platform/Animator.h"
 #include "platform/Require.h"
 #include "platform/Engine.h"
@@ -182,7 +183,8 @@ void Player::FlyMoneyIn(SceneObject& money) {
       .OnComplete([pile, self, price] {
         if (AudioManager* audio = AudioManager::Instance()) audio->PlayGetMoneyAudio(0.4f);
         ObjectPool::Instance().Unspawn(pile.get());
-        // The money-collecting daily task counts `price` here.
+        if (DailyTaskManager* tasks = DailyTaskManager::Instance())
+          tasks->AddTaskProgress(DailyTaskType::PickUpMoney, price);
         if (UiManager* ui = UiManager::Instance()) ui->CreateFlyMoney(price);
         if (self) self->ShowGetMoneyMessage(price);
       });

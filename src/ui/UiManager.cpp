@@ -8,6 +8,8 @@
 #include "core/GoldNum.h"
 #include "core/LoadingManager.h"
 #include "core/ObjectPool.h"
+#include "engagement/DailyTaskManager.h"
+#include "engagement/SignInManager.h"
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
 #include "platform/Require.h"
@@ -185,6 +187,7 @@ void UiManager::HideServiceDeskDialog() { HideDialog(serviceDeskSequence); }
 
 void UiManager::ShowSignInDialog() {
   PrepareDialog(signInDialog.get(), signInSequence);
+  if (SignInManager* signIn = SignInManager::Instance()) signIn->InitSignInData();
   ShowDialog(signInDialog.get(), signInSequence);
 }
 
@@ -192,6 +195,7 @@ void UiManager::HideSignInDialog() { HideDialog(signInSequence); }
 
 void UiManager::ShowDailyTaskDialog() {
   PrepareDialog(dailyTaskDialog.get(), dailyTaskSequence);
+  if (DailyTaskManager* tasks = DailyTaskManager::Instance()) tasks->InitTaskDialogData();
   ShowDialog(dailyTaskDialog.get(), dailyTaskSequence);
 }
 

@@ -83,7 +83,8 @@ TEST_F(AutoplayBotGame, FetchesProductsAndServesTheWaitingCustomersItself) {
 }
 
 TEST_F(AutoplayBotGame, CollectsTheMoneyThePaymentsDrop) {
-  ASSERT_TRUE(PlayUntil(60.f, [&] { return GameManager::Instance()->goldEarned >= 16; }));
+  const GameManager& game = *GameManager::Instance();
+  ASSERT_TRUE(PlayUntil(60.f, [&] { return game.goldEarned - game.goldRewarded >= 16; }));
   EXPECT_GE(bot.done(Errand::Collect), 1);
 }
 

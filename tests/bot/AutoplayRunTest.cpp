@@ -17,6 +17,8 @@
 #include "core/ObjectPool.h"
 #include "customers/Customer.h"
 #include "customers/CustomerTally.h"
+#include "engagement/DailyTaskManager.h"
+#include "engagement/SignInManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -215,7 +217,9 @@ struct Outcome {
   PaymentWatch payments;
   int startGold = 0, gold = 0;
   int adRewardGold = 0;  ///< the bursts of the rewarded ads the bot watched
-  long long earned = 0, spent = 0;
+  long long earned = 0, spent = 0, rewarded = 0;
+  bool signedIn = false;
+  int tasksReceived = 0;
   int spawned = 0, spawnedWhenSteady = 0, served = 0;
   int unitPrices = 0;
   int productsSoldWhenSteady = 0;
@@ -295,6 +299,9 @@ class AutoplayRun : public ::testing::Test {
     o.adRewardGold = AdsManager::instance->rewardsPaid[int(RewardAdType::GetMoney)] * Config::LookAdsGetMoneyNum;
     o.earned = game.goldEarned;
     o.spent = game.goldSpent;
+    o.rewarded = game.goldRewarded;
+    o.signedIn = SignInManager::Instance()->TodayClaimed();
+    for (const DailyTaskItem& task : DailyTaskManager::Instance()->mTaskData.data) o.tasksReceived += task.isReceive;
     o.endPools = Pools();
     o.activeCoins = ObjectPool::Instance().ActiveCount("UiMoney");
     for (const auto& [name, size] : o.endPools.size)
@@ -331,12 +338,19 @@ TEST_F(AutoplayRun, MoneyIsNeitherMadeNorLostOnTheFloor) {
 
 TEST_F(AutoplayRun, EveryCollectedPileReachesTheBalance) {
   EXPECT_EQ(run().activeCoins, 0u);
-  EXPECT_EQ(run().earned, run().money.collected + run().adRewardGold);
+  EXPECT_EQ(run().earned, run().money.collected + run().adRewardGold + run().rewarded);
+}
+
+TEST_F(AutoplayRun, BotClaimsTheSignInAndReceivesFinishedTasksThroughTheirDialogs) {
+  EXPECT_TRUE(run().signedIn);
+  EXPECT_GE(run().tasksReceived, 1);
+  EXPECT_GT(run().rewarded, 0);
 }
 
 TEST_F(AutoplayRun, BalanceIsTheStartPlusCollectedAndAdRewardsMinusSpent) {
   EXPECT_EQ(run().spent, run().payments.paid);
-  EXPECT_EQ(run().gold, run().startGold + run().money.collected + run().adRewardGold - run().payments.paid);
+  EXPECT_EQ(run().gold,
+            run().startGold + run().money.collected + run().adRewardGold + run().rewarded - run().payments.paid);
   EXPECT_GE(run().gold, 0);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessProcess.h"
+#include "support/SignInDialog.h"
 
 #include <unistd.h>
 
@@ -31,8 +32,9 @@ nlohmann::json RunHeadless(double seconds, const std::string& script) {
 
 TEST(PlayerHeadless, DraggingTheJoystickWalksTheShopKeeperThatWay) {
   const nlohmann::json still = RunHeadless(4.0, "");
-  // Screen pixels from the top-left: a finger goes down low on the screen and drags up and to the right.
-  const nlohmann::json walked = RunHeadless(4.0,
+  // Screen pixels from the top-left: the finger closes the sign-in dialog, goes down low on the screen and drags
+  // up and to the right.
+  const nlohmann::json walked = RunHeadless(4.0, signin::CloseSignInScript() +
                                             "2.0 down 270 700\n"
                                             "2.1 drag 300 680\n"
                                             "2.2 drag 330 640\n"

@@ -15,6 +15,7 @@
 #include "platform/Scene.h"
 #include "platform/sdl/Snapshot.h"
 #include "sdl/VirtualDisplay.h"
+#include "support/SignInDialog.h"
 
 using platform::Color;
 using platform::SceneObject;
@@ -72,6 +73,7 @@ class GameView : public ::testing::TestWithParam<ScreenCase> {
     engine.screen = {GetParam().width, GetParam().height};
     scene = &engine.scenes.LoadScene("Game");
     engine.Frame(kFrame);
+    ASSERT_TRUE(signin::CloseSignInDialog(engine));
   }
   void TearDown() override { platform::Log::SetQuiet(false); }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessProcess.h"
+#include "support/SignInDialog.h"
 
 #include <unistd.h>
 
@@ -19,14 +20,15 @@ using testing_app::RemoveSave;
 using testing_app::RunHeadless;
 using testing_app::TempPath;
 
-// Key "1" gives 10000 gold; the finger then drags to the right and a little up, from the shop keeper's place
-// inside the door onto the price tag of the second sales counter (50 gold), and lets go there.
+// Once the finger has closed the sign-in dialog (signin::CloseSignInScript), key "1" gives 10000 gold; the finger
+// then drags to the right and a little up, from the shop keeper's place inside the door onto the price tag of the
+// second sales counter (50 gold), and lets go there.
 constexpr const char* kBuyTheSecondCounter =
-    "1.0 key 1\n"
-    "1.5 down 270 700\n"
-    "1.6 drag 300 684\n"
-    "1.7 drag 330 668\n"
-    "2.7 up 330 668\n";
+    "2.0 key 1\n"
+    "2.5 down 270 700\n"
+    "2.6 drag 300 684\n"
+    "2.7 drag 330 668\n"
+    "3.7 up 330 668\n";
 
 }  // namespace
 
@@ -37,7 +39,7 @@ TEST(BuildingsHeadless, AShopKeeperStandingOnAnOfferedCounterBuysItAndTheNextRun
   RemoveSave(TempPath("buildings-fresh.db"));
   ASSERT_TRUE(fresh.contains("buildings"));
 
-  const nlohmann::json bought = RunHeadless(8.0, save, kBuyTheSecondCounter);
+  const nlohmann::json bought = RunHeadless(8.0, save, signin::CloseSignInScript() + kBuyTheSecondCounter);
   ASSERT_TRUE(bought.contains("buildings"));
   EXPECT_EQ(bought["buildings"]["Show"], fresh["buildings"]["Show"].get<int>() + 1);
   EXPECT_EQ(bought["buildings"]["NeedGold"], fresh["buildings"]["NeedGold"].get<int>() - 1);

@@ -22,6 +22,7 @@
 #include "settings/AudioManager.h"
 #include "settings/SettingManager.h"
 #include "ui/UiManager.h"
+#include "support/SignInDialog.h"
 
 using platform::SceneObject;
 using platform::Vec3;
@@ -122,7 +123,8 @@ TEST_F(DialogAnimation, OpeningAnOpenDialogLeavesItsAnimationAlone) {
 
 namespace {
 
-/// The game scene of the real content, its interface laid out.
+/// The game scene of the real content, its interface laid out, after the player has closed the sign-in dialog
+/// that opens by itself.
 class GameDialogs : public ::testing::Test {
  protected:
   GameDialogs() {
@@ -130,6 +132,7 @@ class GameDialogs : public ::testing::Test {
     engine.scenes.LoadScene("Game");
     engine.Frame(kFrame);
     ui = UiManager::Instance();
+    EXPECT_TRUE(signin::CloseSignInDialog(engine));
   }
 
   SceneObject* Find(const std::string& path) const { return engine.activeScene()->Find(path); }
@@ -196,8 +199,8 @@ TEST_F(GameDialogs, EveryDialogRestsClosedWithTheLayoutItsOwnerLooksUp) {
   EXPECT_EQ(Find("/Canvas/SignInDialog/Content/Content")->children().size(), 7u);
   EXPECT_EQ(ui->signInAdsBtn.get(), ButtonAt("/Canvas/SignInDialog/Content/Double"));
   EXPECT_NE(ButtonAt("/Canvas/SignInDialog/Content/Receive"), nullptr);
-  for (const char* remind : {"/Canvas/UiContent/DailyTaskButton/Remind", "/Canvas/UiContent/SignInButton/Remind"})
-    EXPECT_FALSE(Find(remind)->activeSelf()) << remind;
+  EXPECT_FALSE(Find("/Canvas/UiContent/DailyTaskButton/Remind")->activeSelf()) << "no task finished yet";
+  EXPECT_TRUE(Find("/Canvas/UiContent/SignInButton/Remind")->activeSelf()) << "today's sign-in is unclaimed";
 }
 
 TEST_F(GameDialogs, WithNoAdvertisementEveryAdButtonIsDisabledAndLoading) {

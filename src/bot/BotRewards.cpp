@@ -1,0 +1,75 @@
+#include "bot/BotRewards.h"
+
+#include "bot/TapButton.h"
+#include "engagement/DailyTaskManager.h"
+#include "engagement/SignInManager.h"
+#include "platform/Engine.h"
+#include "platform/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "ui/UiManager.h"
+
+using platform::SceneObject;
+
+namespace {
+
+bool IsOpen(const SceneObject* dialog) { return dialog && dialog->activeInHierarchy(); }
+
+/// Done opening and not closing: a tap now lands on what the player sees.
+bool Settled(const platform::SequenceHandle& sequence) {
+  return !sequence.IsPlaying() && !(sequence && sequence->IsBackwards());
+}
+
+platform::Button* ButtonAt(const SceneObject& from, const char* path) {
+  const SceneObject* o = from.Find(path);
+  return o ? o->GetComponent<platform::Button>() : nullptr;
+}
+
+}  // namespace
+
+bool BotRewards::BeforeFrame() {
+  const UiManager* ui = UiManager::Instance();
+  if (!ui) return false;
+  if (IsOpen(ui->SignInDialog())) return ClaimSignIn(*ui);
+  if (IsOpen(ui->DailyTaskDialog())) return ReceiveTasks(*ui);
+  openedTasks_ = false;
+  return OpenDailyTasks();
+}
+
+bool BotRewards::ClaimSignIn(const UiManager& ui) {
+  const SignInManager* signIn = SignInManager::Instance();
+  if (!signIn || signIn->TodayClaimed()) return false;
+  if (Settled(ui.signInSequence)) Tap(ButtonAt(*ui.SignInDialog(), "Content/Receive"));
+  return true;
+}
+
+bool BotRewards::ReceiveTasks(const UiManager& ui) {
+  const SceneObject& dialog = *ui.DailyTaskDialog();
+  const bool settled = Settled(ui.dailyTaskSequence);
+  if (const SceneObject* rows = dialog.Find("Content/TaskContent"))
+    for (const auto& row : rows->children())
+      if (platform::Button* receive = ButtonAt(*row, "Receive"); receive && CanTapButton(engine_, *receive)) {
+        if (settled) Tap(receive);
+        return true;
+      }
+  if (!openedTasks_) return false;
+  if (settled && Tap(ButtonAt(dialog, "Content/Close"))) openedTasks_ = false;
+  return true;
+}
+
+bool BotRewards::OpenDailyTasks() {
+  const DailyTaskManager* tasks = DailyTaskManager::Instance();
+  if (!tasks || !tasks->HasRewardWaiting() || !tasks->icon || Now() - lastTaskVisit_ < TaskVisitSeconds) return false;
+  platform::Button* open = tasks->icon->GetComponent<platform::Button>();
+  if (!open || !CanTapButton(engine_, *open) || !Tap(open)) return false;
+  lastTaskVisit_ = Now();
+  openedTasks_ = true;
+  return true;
+}
+
+bool BotRewards::Tap(platform::Button* button) {
+  if (!button || Now() - lastTap_ < TapSeconds || !TapButton(engine_, *button)) return false;
+  lastTap_ = Now();
+  return true;
+}
+
+double BotRewards::Now() const { return engine_.time.time; }

@@ -1,0 +1,195 @@
+#include "engagement/DailyTaskManager.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "core/BaseUtils.h"
+#include "core/Config.h"
+#include "engagement/DialogItems.h"
+#include "engagement/RewardGold.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/l10n/Localization.h"
+#include "ui/UiManager.h"
+
+using platform::SceneObject;
+namespace items = dialog_items;
+
+namespace {
+
+/// Row of the fixed last task, which receiving does not count toward kind Task.
+constexpr int kFixedRow = 3;
+
+bool IsSameUtc8Day(std::int64_t stamp) {
+  return BaseUtils::IsOneDay(BaseUtils::GetDateTime(std::to_string(stamp)),
+                             BaseUtils::GetDateTime(std::to_string(BaseUtils::GetTimeStamp(true))));
+}
+
+/// `text` with every "{0}" replaced by `value`.
+std::string FormatTarget(std::string text, int value) {
+  const std::string number = std::to_string(value);
+  for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + number.size()))
+    text.replace(at, 3, number);
+  return text;
+}
+
+}  // namespace
+
+void DailyTaskManager::Awake() {
+  Singleton<DailyTaskManager>::Awake();
+  if (Instance() != this) return;
+  if (icon) remind.Reset(icon->Find("Remind"));
+  LoadTaskData();
+  InitTaskData();
+  CheckRemind();
+}
+
+// --- The record ---------------------------------------------------------------------------------------------
+
+DailyTaskData DailyTaskManager::FreshCopy() const { return taskData ? *taskData : DailyTaskData{}; }
+
+void DailyTaskManager::LoadTaskData() {
+  mTaskData = FreshCopy();
+  platform::SaveStore& store = engine().saveStore();
+  if (auto json = store.LoadJson(Key::TaskData)) {
+    std::string why;
+    if (auto record = DailyTaskData::FromJson(*json, why)) {
+      mTaskData = std::move(*record);
+    } else {
+      store.ReportBadRecord(Key::TaskData, why);
+      store.KeepAside(Key::TaskData);
+    }
+  } else if (store.Has(Key::TaskData)) {
+    store.KeepAside(Key::TaskData);  // not JSON at all; the store has said so
+  }
+  if (mTaskData.refreshTime == 0) RandomTask();
+}
+
+void DailyTaskManager::InitTaskData() {
+  if (IsSameUtc8Day(mTaskData.refreshTime)) return;
+  platform::Log::Line("新的一天，重置任务");
+  mTaskData = FreshCopy();
+  RandomTask();
+}
+
+void DailyTaskManager::RandomTask() {
+  std::vector<DailyTaskItem>& pool = mTaskData.data;
+  // A pool too small to draw from is refused when the content loads; a record is checked when it is read.
+  if (pool.size() < DailyTaskData::MinTasks) return;
+  std::vector<DailyTaskItem> drawn;
+  for (int i = 0; i < 3; ++i) {
+    const int index = engine().random.Range(0, int(pool.size()) - 1);
+    drawn.push_back(pool[size_t(index)]);
+    pool.erase(pool.begin() + index);
+  }
+  drawn.push_back(pool.back());
+  mTaskData.data = std::move(drawn);
+  mTaskData.refreshTime = BaseUtils::GetTimeStamp(true);
+  SaveTaskData();
+}
+
+void DailyTaskManager::SaveTaskData() { engine().saveStore().SaveRecord(Key::TaskData, mTaskData.ToJson()); }
+
+// --- Progress and rewards -----------------------------------------------------------------------------------
+
+void DailyTaskManager::AddTaskProgress(DailyTaskType type, int num) {
+  for (DailyTaskItem& task : mTaskData.data) {
+    if (task.type != type) continue;
+    if (task.isFinish) break;
+    if (std::int64_t(task.progress) + num < task.targetNum) {
+      task.progress += num;
+    } else {
+      task.progress = task.targetNum;
+      task.isFinish = true;
+      CheckAllTaskFinish();
+      CheckRemind();
+    }
+    SaveTaskData();
+  }
+}
+
+void DailyTaskManager::ReceiveTaskForPosition(int position) {
+  // The click sound plays here.
+  if (position < 0 || position >= int(mTaskData.data.size())) return;
+  DailyTaskItem& task = mTaskData.data[size_t(position)];
+  if (task.isReceive) return;
+  const int reward = task.rewardNum;
+  {
+    platform::SaveStore::Transaction claim(engine().saveStore());
+    task.isFinish = true;
+    task.isReceive = true;
+    task.progress = task.targetNum;
+    OweRewardGold(reward);
+    if (position != kFixedRow) AddTaskProgress(DailyTaskType::Task, 1);
+    SaveTaskData();
+    claim.Commit();
+  }
+  FlyRewardGold(reward);
+  InitTaskDialogData();
+  CheckRemind();
+}
+
+void DailyTaskManager::SkipTaskForPosition(int position) {
+  // The click sound plays here.
+  lookAdsPosition = position;
+  // The rewarded ad of kind SkipDailyTask is asked for here; its reward calls LookAdsGetTaskRewardCallback.
+}
+
+void DailyTaskManager::LookAdsGetTaskRewardCallback() { ReceiveTaskForPosition(lookAdsPosition); }
+
+void DailyTaskManager::CheckAllTaskFinish() {
+  mTaskData.isFinish = std::all_of(mTaskData.data.begin(), mTaskData.data.end(),
+                                   [](const DailyTaskItem& t) { return t.isFinish; });
+}
+
+bool DailyTaskManager::HasRewardWaiting() const {
+  return std::any_of(mTaskData.data.begin(), mTaskData.data.end(),
+                     [](const DailyTaskItem& t) { return t.isFinish && !t.isReceive; });
+}
+
+void DailyTaskManager::CheckRemind() {
+  if (remind) remind->SetActive(HasRewardWaiting());
+}
+
+// --- The dialog's rows --------------------------------------------------------------------------------------
+
+void DailyTaskManager::InitTaskDialogData() {
+  const UiManager* ui = UiManager::Instance();
+  SceneObject* dialog = ui ? ui->DailyTaskDialog() : nullptr;
+  if (SceneObject* taskContent = dialog ? dialog->Find("Content/TaskContent") : nullptr) InitTaskDialogData(*taskContent);
+}
+
+void DailyTaskManager::InitTaskDialogData(SceneObject& taskContent) {
+  const int rows = std::min(taskContent.childCount(), int(mTaskData.data.size()));
+  for (int k = 0; k < rows; ++k) FillRow(*taskContent.GetChild(k), k);
+}
+
+void DailyTaskManager::FillRow(SceneObject& row, int position) {
+  const DailyTaskItem& task = mTaskData.data[size_t(position)];
+  const char* term = DailyTaskTerm(task.type);
+  items::SetText(row, "Title",
+                 term ? FormatTarget(engine().System<platform::Localization>().GetTranslation(term), task.targetNum)
+                      : task.describe);
+  const std::string& color = task.isFinish ? ColorsString::Black : ColorsString::Red;
+  items::SetText(row, "Progress",
+                 BaseUtils::DeviceDescribe(std::to_string(task.progress), color) + "/" + std::to_string(task.targetNum));
+  items::SetText(row, "Reward/Text", "x" + std::to_string(task.rewardNum));
+  const bool drawn = position < kFixedRow;
+  items::SetShown(row, "Undone", !drawn && !task.isFinish);
+  items::SetShown(row, "Skip", drawn && !task.isFinish);
+  items::SetShown(row, "Receive", task.isFinish);
+  items::SetTerm(row, "Receive/Text", task.isReceive ? "Received" : "Receive");
+  platform::Ref<DailyTaskManager> self(this);
+  if (auto* receive = items::Part<platform::Button>(row, "Receive")) {
+    receive->SetInteractable(!task.isReceive);
+    BaseUtils::ResetBtnClickListener(receive->onClick, [self, position] {
+      if (self) self->ReceiveTaskForPosition(position);
+    });
+  }
+  if (auto* skip = items::Part<platform::Button>(row, "Skip")) {
+    BaseUtils::ResetBtnClickListener(skip->onClick, [self, position] {
+      if (self) self->SkipTaskForPosition(position);
+    });
+  }
+}

@@ -1,0 +1,67 @@
+#include "engagement/SignInData.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/RecordFields.h"
+
+namespace {
+
+/// The reason an entry is not a day; empty when it is one.
+std::string DayProblem(const nlohmann::json& j) {
+  if (!j.is_object()) return "is not an object";
+  if (!j.contains("dayMessage") || !j.at("dayMessage").is_string()) return "has no text \"dayMessage\"";
+  for (const char* field : {"type", "num"})
+    if (!j.contains(field) || !IsInt32(j.at(field))) return std::string("has no 32-bit \"") + field + "\"";
+  if (!j.contains("isReceived") || !j.at("isReceived").is_boolean()) return "has no boolean \"isReceived\"";
+  return {};
+}
+
+SignInDetailsData ReadDay(const nlohmann::json& j) {
+  SignInDetailsData day;
+  day.dayMessage = j.at("dayMessage").get<std::string>();
+  day.type = static_cast<SignInRewardType>(j.at("type").get<std::int32_t>());
+  day.num = j.at("num").get<std::int32_t>();
+  day.isReceived = j.at("isReceived").get<bool>();
+  return day;
+}
+
+std::string RecordProblem(const nlohmann::json& j) {
+  if (!j.is_object()) return "is not an object";
+  if (!j.contains("index") || !IsInt32(j.at("index"))) return "has no 32-bit \"index\"";
+  if (!j.contains("signInTime") || !IsInt64(j.at("signInTime"))) return "has no 64-bit \"signInTime\"";
+  if (!j.contains("data") || !j.at("data").is_array()) return "has no list \"data\"";
+  if (j.at("data").size() != SignInData::Days)
+    return "holds " + std::to_string(j.at("data").size()) + " days, not " + std::to_string(SignInData::Days);
+  const auto index = j.at("index").get<std::int64_t>();
+  if (index < 0 || index >= SignInData::Days)
+    return "has the day index " + std::to_string(index) + ", outside 0.." + std::to_string(SignInData::Days - 1);
+  return {};
+}
+
+}  // namespace
+
+nlohmann::json SignInData::ToJson() const {
+  nlohmann::json list = nlohmann::json::array();
+  for (const SignInDetailsData& d : data)
+    list.push_back({{"dayMessage", d.dayMessage},
+                    {"type", static_cast<std::int32_t>(d.type)},
+                    {"num", d.num},
+                    {"isReceived", d.isReceived}});
+  return {{"index", index}, {"signInTime", signInTime}, {"data", std::move(list)}};
+}
+
+std::optional<SignInData> SignInData::FromJson(const nlohmann::json& j, std::string& why) {
+  if (why = RecordProblem(j); !why.empty()) return std::nullopt;
+  SignInData record;
+  record.index = j.at("index").get<std::int32_t>();
+  record.signInTime = j.at("signInTime").get<std::int64_t>();
+  const nlohmann::json& list = j.at("data");
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (const std::string problem = DayProblem(list[i]); !problem.empty()) {
+      why = "has a day " + std::to_string(i) + " that " + problem;
+      return std::nullopt;
+    }
+    record.data.push_back(ReadDay(list[i]));
+  }
+  return record;
+}
