@@ -110,7 +110,7 @@ void DailyTaskManager::AddTaskProgress(DailyTaskType type, int num) {
 }
 
 void DailyTaskManager::ReceiveTaskForPosition(int position) {
-  // The click sound plays here.
+  items::PlayClick();
   if (position < 0 || position >= int(mTaskData.data.size())) return;
   DailyTaskItem& task = mTaskData.data[size_t(position)];
   if (task.isReceive) return;
@@ -131,7 +131,7 @@ void DailyTaskManager::ReceiveTaskForPosition(int position) {
 }
 
 void DailyTaskManager::SkipTaskForPosition(int position) {
-  // The click sound plays here.
+  items::PlayClick();
   lookAdsPosition = position;
   // The rewarded ad of kind SkipDailyTask is asked for here; its reward calls LookAdsGetTaskRewardCallback.
 }

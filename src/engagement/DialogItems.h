@@ -1,6 +1,6 @@
 #pragma once
-// Small look-ups the daily-task rows and the sign-in days share: the parts of a dialog item found by child path.
-// A part the item lacks is skipped, so a simpler layout shows what it has.
+// What the daily-task rows and the sign-in days share: the parts of a dialog item found by child path (a part the
+// item lacks is skipped, so a simpler layout shows what it has) and the click of their buttons.
 #include <string>
 #include <string_view>
 
@@ -8,6 +8,7 @@
 #include "platform/l10n/LocalizedText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "settings/AudioManager.h"
 
 namespace dialog_items {
 
@@ -28,6 +29,10 @@ inline void SetTerm(const platform::SceneObject& item, std::string_view path, st
 
 inline void SetShown(const platform::SceneObject& item, std::string_view path, bool shown) {
   if (platform::SceneObject* child = item.Find(path)) child->SetActive(shown);
+}
+
+inline void PlayClick() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayClickAudio();
 }
 
 }  // namespace dialog_items

@@ -146,7 +146,7 @@ void SignInManager::SetSignInItemData(SceneObject& item, int position) {
 // --- Claims -------------------------------------------------------------------------------------------------
 
 void SignInManager::ReceiveSignInReward(bool isDouble) {
-  // The click sound plays here.
+  items::PlayClick();
   if (TodayClaimed() || mSignInData.data.empty()) return;
   SignInDetailsData& day = mSignInData.data[size_t(mSignInData.index)];
   const int amount = isDouble ? day.num * 2 : day.num;
@@ -178,6 +178,6 @@ void SignInManager::PayClaim(int amount) {
 }
 
 void SignInManager::ReceiveSignInRewardDouble() {
-  // The click sound plays here, then the rewarded ad of kind DoubleSignIn is asked for; its reward calls
-  // ReceiveSignInReward(true).
+  items::PlayClick();
+  // The rewarded ad of kind DoubleSignIn is asked for here; its reward calls ReceiveSignInReward(true).
 }

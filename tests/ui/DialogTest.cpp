@@ -264,14 +264,15 @@ TEST_F(GameDialogs, OpeningAndClosingClickAndANeverOpenedDialogOnlyClicks) {
     const auto& counts = AudioManager::Instance()->playCounts();
     return counts.count("Click") ? counts.at("Click") : 0;
   };
+  const int before = clicks();  // the sign-in dialog's opening and closing
   ui->HideServiceDeskDialog();
-  EXPECT_EQ(clicks(), 1);
+  EXPECT_EQ(clicks(), before + 1);
   EXPECT_FALSE(ui->serviceDeskSequence);
   EXPECT_FALSE(ui->ServiceDeskDialog()->activeSelf());
   ui->ShowServiceDeskDialog();
   ui->ShowServiceDeskDialog();
   ui->HideServiceDeskDialog();
-  EXPECT_EQ(clicks(), 4);
+  EXPECT_EQ(clicks(), before + 4);
 }
 
 namespace {
