@@ -8,19 +8,22 @@
 #include "platform/SceneObject.h"
 #include "settings/AudioManager.h"
 #include "settings/SettingManager.h"
+#include "support/SignInDialog.h"
 #include "ui/UiManager.h"
 
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-/// The game scene with only the bot's dialog hand at work.
+/// The game scene with only the bot's dialog hand at work, once the sign-in dialog that opens by itself is closed.
 class BotDialogsTest : public ::testing::Test {
  protected:
   BotDialogsTest() {
     RegisterGameTypes();
     engine.scenes.LoadScene("Game");
     engine.Frame(kFrame);
+    EXPECT_TRUE(signin::CloseSignInDialog(engine));
+    clicksBefore = Clicks();
   }
   /// Frames with the bot until `seconds` of game time; counts the frames it asked to hold the shop keeper still.
   int RunUntil(double seconds) {
@@ -38,6 +41,7 @@ class BotDialogsTest : public ::testing::Test {
 
   platform::Engine engine;
   BotDialogs dialogs{engine};
+  int clicksBefore = 0;
 };
 
 }  // namespace
@@ -54,7 +58,7 @@ TEST_F(BotDialogsTest, VisitsTheSettingsAndTheDailyTasksInTurnThroughTheirButton
   }
   EXPECT_TRUE(settingsSeen);
   EXPECT_FALSE(ui.settingDialog->activeSelf()) << "closed again through its button";
-  EXPECT_EQ(Clicks(), 6) << "opening, the vibration and the guide switches twice each, closing";
+  EXPECT_EQ(Clicks() - clicksBefore, 6) << "opening, the vibration and the guide switches twice each, closing";
   EXPECT_TRUE(SettingManager::Instance()->IsOpenVibration()) << "flipped back as it was";
   EXPECT_TRUE(engine.saveStore().LoadBool(Key::SettingVibration, false));
   EXPECT_TRUE(SettingManager::Instance()->IsOpenGuide());
@@ -69,10 +73,11 @@ TEST_F(BotDialogsTest, VisitsTheSettingsAndTheDailyTasksInTurnThroughTheirButton
 TEST_F(BotDialogsTest, ADialogLeftOpenIsClosedAfterTheStrayTime) {
   UiManager& ui = *UiManager::Instance();
   ui.ShowServiceDeskDialog();
-  const int held = RunUntil(BotDialogs::StraySeconds - 0.5);
+  const double shown = engine.time.time;
+  const int held = RunUntil(shown + BotDialogs::StraySeconds - 0.5);
   EXPECT_GT(held, 0) << "the shop keeper is not steered under an open dialog";
   EXPECT_TRUE(ui.ServiceDeskDialog()->activeSelf());
-  RunUntil(BotDialogs::StraySeconds + 1.0);
+  RunUntil(shown + BotDialogs::StraySeconds + 1.0);
   EXPECT_FALSE(ui.ServiceDeskDialog()->activeSelf());
   EXPECT_EQ(dialogs.straysClosed(), 1);
 }
