@@ -84,8 +84,9 @@ TEST_F(AutoplayBotGame, FetchesProductsAndServesTheWaitingCustomersItself) {
 
 TEST_F(AutoplayBotGame, CollectsTheMoneyThePaymentsDrop) {
   const GameManager& game = *GameManager::Instance();
-  ASSERT_TRUE(PlayUntil(60.f, [&] { return game.goldEarned - game.goldRewarded >= 16; }));
-  EXPECT_GE(bot.done(Errand::Collect), 1);
+  ASSERT_TRUE(PlayUntil(60.f, [&] { return bot.done(Errand::Collect) >= 1; }));
+  PlayUntil(1.f, [] { return false; });  // the coins of the collected piles land
+  EXPECT_GE(game.goldEarned - game.goldRewarded, 16) << "beside the sign-in's reward";
 }
 
 TEST_F(AutoplayBotGame, PlaysThroughTheJoystick) {
