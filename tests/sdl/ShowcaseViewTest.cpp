@@ -10,6 +10,7 @@
 #include "platform/Scene.h"
 #include "platform/sdl/Snapshot.h"
 #include "sdl/VirtualDisplay.h"
+#include "support/SignInDialog.h"
 #include "warehouse/WarehouseManager.h"
 
 using platform::SceneObject;
@@ -41,6 +42,7 @@ TEST(ShowcaseView, TheWindowShowsTheNewCounterThroughTheShowcaseCameraWhileItIsA
   engine.screen = {kWidth, kHeight};
   platform::Scene& scene = engine.scenes.LoadScene("Game");
   engine.Frame(kFrame);
+  ASSERT_TRUE(signin::CloseSignInDialog(engine));
   SceneObject& shop = *scene.Find("/World/Shops/Shop1");
   SceneObject& counter = *shop.Find("Commoditys/TelevisionCounter");
   for (auto* renderer : counter.GetComponentsInChildren<platform::MeshRenderer>(true))
