@@ -7,6 +7,7 @@
 #include "platform/SaveStore.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/RectTransform.h"
+#include "support/SignInDialog.h"
 #include "ui/UiManager.h"
 
 using testing_app::RemoveSave;
@@ -15,8 +16,9 @@ using testing_app::TempPath;
 
 namespace {
 
-// Once the game is on the screen the finger holds the joystick; a minute in, the interstitial comes over the game. Two seconds
-// later the finger taps its close button (top right of the 540×960 window).
+// Once the game is on the screen and the finger has closed the sign-in dialog, it holds the joystick; a minute in,
+// the interstitial comes over the game. Two seconds later the finger taps its close button (top right of the
+// 540×960 window).
 constexpr const char* kDragThenCloseTheInterstitial =
     "2.0 down 270 700\n"
     "2.1 drag 270 660\n"
@@ -29,7 +31,9 @@ constexpr const char* kDragThenCloseTheInterstitial =
 TEST(AdsHeadless, AnInterstitialAfterAMinuteOfDraggingPausesTheGameUntilItsCloseButtonIsTapped) {
   const std::string save = TempPath("ads-interstitial.db");
   RemoveSave(save);
-  const nlohmann::json run = RunHeadless(70.0, save, kDragThenCloseTheInterstitial, "--ad-load-seconds 0.5");
+  const std::string closeSignIn = signin::CloseSignInScript({.loadSeconds = 0.5f});
+  const nlohmann::json run =
+      RunHeadless(70.0, save, closeSignIn + kDragThenCloseTheInterstitial, "--ad-load-seconds 0.5");
   RemoveSave(save);
   ASSERT_TRUE(run.contains("ads"));
   EXPECT_EQ(run["ads"]["shown"]["interstitial"], 1);
@@ -70,9 +74,11 @@ platform::Vec2 LookAdsButtonOnScreen() {
   return {centre.x, float(engine.screen.height) - centre.y};
 }
 
-/// The walk to the service desk (left of the shop keeper's start), then, when `tap`, a tap at `button`.
+/// Once the sign-in dialog is closed, the walk to the service desk (left of the shop keeper's start), then, when
+/// `tap`, a tap at `button`.
 std::string WalkToTheDeskAndTap(platform::Vec2 button, bool tap) {
-  std::string script = "2.0 down 270 700\n2.1 drag 240 705\n2.2 drag 200 710\n3.3 up 200 710\n";
+  std::string script =
+      signin::CloseSignInScript() + "2.0 down 270 700\n2.1 drag 240 705\n2.2 drag 200 710\n3.3 up 200 710\n";
   if (tap) {
     const std::string at = std::to_string(int(button.x)) + " " + std::to_string(int(button.y)) + "\n";
     script += "5.0 down " + at + "5.05 up " + at;

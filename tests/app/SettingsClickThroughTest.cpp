@@ -10,7 +10,7 @@
 TEST(SettingsClickThrough, TheMusicSwitchClickedInTheDialogIsInTheSaveFile) {
   const std::string save = testing_app::TempPath("settings-click-through.db");
   testing_app::RemoveSave(save);
-  const std::string script = signin::CloseSignInScript() +
+  const std::string script = signin::CloseSignInScript({.fill = platform::AdFill::None}) +
                              "# the gear button, top right\n"
                              "2.0 down 495 60\n2.05 up 495 60\n"
                              "# the music switch, once the dialog has opened\n"

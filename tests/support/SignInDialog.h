@@ -9,6 +9,7 @@
 #include "core/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -40,10 +41,12 @@ inline bool CloseSignInDialog(platform::Engine& engine) {
 
 /// Input-script lines (pixels of the 540×960 reference window, origin top-left) that tap the sign-in dialog's
 /// "Close" as soon as it stands open in a headless run (about 1.4 s in, the loading scene included; it has closed
-/// 0.35 s later); empty when it does not open. Plays the start of a run in this process to find the time and place.
-inline std::string CloseSignInScript() {
+/// 0.35 s later); empty when it does not open. Plays the start of a run in this process to find the time and place,
+/// with the ad network answering as `ads` (a banner changes the layout): give it what the run's command line sets.
+inline std::string CloseSignInScript(const platform::AdNetworkSettings& ads = {}) {
   RegisterGameTypes();
   platform::Engine engine;  // 540×960, the reference window
+  engine.System<platform::AdNetwork>().settings = ads;
   engine.scenes.LoadScene("Loading");
   for (int i = 0; i < 600 && !UiManager::Instance(); ++i) engine.Frame(1.f / 60.f);
   if (!WaitForSignInDialog(engine)) return "";
