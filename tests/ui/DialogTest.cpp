@@ -12,6 +12,7 @@
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/SceneObject.h"
 #include "platform/SpriteCatalog.h"
 #include "platform/ui/Button.h"
@@ -129,6 +130,8 @@ class GameDialogs : public ::testing::Test {
  protected:
   GameDialogs() {
     RegisterGameTypes();
+    // No advertisement ever loads while the sign-in dialog is being closed, and no banner moves the layout.
+    engine.System<platform::AdNetwork>().settings.fill = platform::AdFill::None;
     engine.scenes.LoadScene("Game");
     engine.Frame(kFrame);
     ui = UiManager::Instance();
