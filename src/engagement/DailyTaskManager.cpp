@@ -54,14 +54,10 @@ void DailyTaskManager::LoadTaskData() {
   platform::SaveStore& store = engine().saveStore();
   if (auto json = store.LoadJson(Key::TaskData)) {
     std::string why;
-    if (auto record = DailyTaskData::FromJson(*json, why)) {
+    if (auto record = DailyTaskData::FromJson(*json, why))
       mTaskData = std::move(*record);
-    } else {
+    else
       store.ReportBadRecord(Key::TaskData, why);
-      store.KeepAside(Key::TaskData);
-    }
-  } else if (store.Has(Key::TaskData)) {
-    store.KeepAside(Key::TaskData);  // not JSON at all; the store has said so
   }
   if (mTaskData.refreshTime == 0) RandomTask();
 }

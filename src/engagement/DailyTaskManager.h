@@ -12,8 +12,8 @@
 //
 // Rules, in order:
 //   1. Creation: the record under "TaskData" (a copy of the pool when there is none, or when it cannot be read:
-//      logged, the bad record kept aside under "TaskData.corrupt"); a record never drawn is drawn now; a record
-//      drawn on an earlier UTC+8 day logs "新的一天，重置任务" and is drawn afresh from the pool.
+//      logged and kept aside by the save store); a record never drawn is drawn now; a record drawn on an earlier
+//      UTC+8 day logs "新的一天，重置任务" and is drawn afresh from the pool.
 //   2. AddTaskProgress walks the rows from 0: tasks of the kind advance (clamped to their target, finishing
 //      there); the first finished task of the kind stops the walk. Every change is saved.
 //   3. Receiving row k pays its reward as a ten-coin burst; the claim and the gold owed for it are one save-store

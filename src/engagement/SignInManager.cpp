@@ -56,14 +56,10 @@ void SignInManager::LoadSignData() {
   platform::SaveStore& store = engine().saveStore();
   if (auto json = store.LoadJson(Key::SignInData)) {
     std::string why;
-    if (auto record = SignInData::FromJson(*json, why)) {
+    if (auto record = SignInData::FromJson(*json, why))
       mSignInData = std::move(*record);
-    } else {
+    else
       store.ReportBadRecord(Key::SignInData, why);
-      store.KeepAside(Key::SignInData);
-    }
-  } else if (store.Has(Key::SignInData)) {
-    store.KeepAside(Key::SignInData);  // not JSON at all; the store has said so
   }
 }
 

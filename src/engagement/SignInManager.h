@@ -13,8 +13,7 @@
 //
 // Rules, in order:
 //   1. Start: the record under "SignInData" (a copy of the asset when there is none, or when it cannot be read:
-//      logged, the bad record kept aside under "SignInData.corrupt"); CheckSignIn is called 0.5 s of game time
-//      later.
+//      logged and kept aside by the save store); CheckSignIn is called 0.5 s of game time later.
 //   2. The day check (InitSignInData): on a UTC+8 day other than the last claim's, a claimed current day moves
 //      the cycle one day on (at most one a check); after day 7 it starts again at day 1 with every day unclaimed.
 //   3. A claim marks today, stamps the time and owes the gold in one save-store transaction, then hides the

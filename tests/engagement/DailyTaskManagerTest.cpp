@@ -188,11 +188,12 @@ TEST_P(DailyTaskBadRecordTest, IsLoggedKeptAsideAndReplacedByAFreshDraw) {
   fixture::PutRaw(save.path, "TaskData", GetParam().stored);
   EngagementRun run(save.path, fixture::kNoonUtc);
   DailyTaskManager& tasks = run.AddTasks(Pool());
-  EXPECT_EQ(run.Count(std::string("SAVE: record \"TaskData\" ") + GetParam().why + "; using the default"), 1);
-  EXPECT_EQ(run.Count("SAVE: record \"TaskData\" kept aside as \"TaskData.corrupt\""), 1);
+  EXPECT_EQ(run.Count(std::string("SAVE: record \"TaskData\" ") + GetParam().why +
+                      "; kept aside as \"TaskData.unreadable\"; using the default"),
+            1);
   EXPECT_EQ(tasks.mTaskData.data.size(), 4u);
   EXPECT_EQ(tasks.mTaskData.refreshTime, fixture::kNoonUtc);
-  EXPECT_EQ(fixture::RawValue(save.path, "TaskData.corrupt"), GetParam().stored);
+  EXPECT_EQ(fixture::RawValue(save.path, "TaskData.unreadable"), GetParam().stored);
   EXPECT_EQ(platform::SaveStore(save.path).LoadRecord("TaskData", {})["refreshTime"], fixture::kNoonUtc);
 }
 
