@@ -19,11 +19,6 @@ bool Settled(const platform::SequenceHandle& sequence) {
   return !sequence.IsPlaying() && !(sequence && sequence->IsBackwards());
 }
 
-platform::Button* ButtonAt(const SceneObject& from, const char* path) {
-  const SceneObject* o = from.Find(path);
-  return o ? o->GetComponent<platform::Button>() : nullptr;
-}
-
 }  // namespace
 
 bool BotRewards::BeforeFrame() {
