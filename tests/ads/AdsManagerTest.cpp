@@ -4,7 +4,9 @@
 
 #include "ads/AdsFixture.h"
 #include "core/GameManager.h"
+#include "platform/ui/Button.h"
 #include "player/GestureController.h"
+#include "ui/UiManager.h"
 
 namespace {
 
@@ -145,5 +147,38 @@ TEST_F(InterstitialTimerTest, WithoutALoadedInterstitialTheCountRunsOn) {
   EXPECT_GE(game->videoAdsTimer, 69.f);
   EXPECT_EQ(timeScale(), 1.f);
 }
+
+}  // namespace
+
+namespace {
+
+// --- The interface's ad buttons -------------------------------------------------------------------------------
+
+struct SceneCase {
+  const char* scene;
+  bool buttonsFollow;
+};
+
+class AdButtonsByScene : public fixture::AdsTest, public ::testing::WithParamInterface<SceneCase> {};
+
+TEST_P(AdButtonsByScene, AvailabilityReachesTheButtonsOnlyInTheGameScene) {
+  engine.saveStore().SaveBool("FirstGame", false);
+  Start(true, GetParam().scene);
+  auto object = std::make_unique<platform::SceneObject>("UiManager");
+  auto& button = object->CreateChild("Double").AddComponent<platform::Button>();
+  platform::SceneObject& loading = button.gameObject().CreateChild("Loading");
+  object->AddComponent<UiManager>().signInAdsBtn = platform::Ref<platform::Button>(&button);
+  engine.activeScene()->AddRoot(std::move(object));
+  engine.Frame(kFrame);  // the interface starts and reads the flag: nothing is loaded yet
+  ASSERT_FALSE(button.interactable());
+  Run(kLoad + 0.1);
+  ASSERT_TRUE(ads->IsLoaded());
+  EXPECT_EQ(button.interactable(), GetParam().buttonsFollow);
+  EXPECT_EQ(loading.activeSelf(), !GetParam().buttonsFollow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, AdButtonsByScene,
+                         ::testing::Values(SceneCase{"Game", true}, SceneCase{"Loading", false}),
+                         [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
