@@ -4,6 +4,8 @@
 
 #include "ads/GoogleAdManager.h"
 #include "core/BaseUtils.h"
+#include "engagement/DailyTaskManager.h"
+#include "engagement/SignInManager.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -151,8 +153,19 @@ void AdsManager::PayReward(RewardAdType type) {
         return;
       }
       break;
-    case RewardAdType::DoubleSignIn:  // today's sign-in gold, doubled
-    case RewardAdType::SkipDailyTask:  // the task whose "Skip" was pressed, completed and received
+    case RewardAdType::DoubleSignIn:
+      if (SignInManager* signIn = SignInManager::Instance()) {
+        signIn->ReceiveSignInReward(true);
+        Paid(type);
+        return;
+      }
+      break;
+    case RewardAdType::SkipDailyTask:
+      if (DailyTaskManager* tasks = DailyTaskManager::Instance()) {
+        tasks->LookAdsGetTaskRewardCallback();
+        Paid(type);
+        return;
+      }
       break;
   }
   NoReceiver(type);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdsManager.h"
 #include "core/BaseUtils.h"
 #include "core/Config.h"
 #include "engagement/DialogItems.h"
@@ -129,7 +130,8 @@ void DailyTaskManager::ReceiveTaskForPosition(int position) {
 void DailyTaskManager::SkipTaskForPosition(int position) {
   items::PlayClick();
   lookAdsPosition = position;
-  // The rewarded ad of kind SkipDailyTask is asked for here; its reward calls LookAdsGetTaskRewardCallback.
+  // Its reward calls LookAdsGetTaskRewardCallback.
+  if (AdsManager* ads = AdsManager::instance) ads->ShowRewardedAd(RewardAdType::SkipDailyTask);
 }
 
 void DailyTaskManager::LookAdsGetTaskRewardCallback() { ReceiveTaskForPosition(lookAdsPosition); }

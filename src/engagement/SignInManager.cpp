@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdsManager.h"
 #include "core/BaseUtils.h"
 #include "core/Config.h"
 #include "engagement/DialogItems.h"
@@ -175,5 +176,6 @@ void SignInManager::PayClaim(int amount) {
 
 void SignInManager::ReceiveSignInRewardDouble() {
   items::PlayClick();
-  // The rewarded ad of kind DoubleSignIn is asked for here; its reward calls ReceiveSignInReward(true).
+  // Its reward calls ReceiveSignInReward(true).
+  if (AdsManager* ads = AdsManager::instance) ads->ShowRewardedAd(RewardAdType::DoubleSignIn);
 }

@@ -6,6 +6,8 @@
 #include "ads/AdsManager.h"
 #include "core/GameManager.h"
 #include "core/GameTypes.h"
+#include "engagement/DailyTaskManager.h"
+#include "engagement/SignInManager.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "platform/ads/AdNetwork.h"
@@ -86,6 +88,33 @@ TEST_F(AdsInGame, AWatchedGetMoneyAdPaysFiveHundredOnceAndAnEarlyCloseNothing) {
   network.CloseFullScreen();
   Seconds(2.f);
   EXPECT_EQ(GameManager::Instance()->GoldCoinNum(), before + Config::LookAdsGetMoneyNum);
+}
+
+TEST_F(AdsInGame, ASkipAdWatchedToTheEndReceivesItsTask) {
+  DailyTaskManager& tasks = *DailyTaskManager::Instance();
+  ASSERT_GT(tasks.mTaskData.data.size(), 1u);
+  ASSERT_FALSE(tasks.mTaskData.data[1].isReceive);
+  tasks.SkipTaskForPosition(1);
+  EXPECT_EQ(engine.time.timeScale, 0.f);
+  WatchToTheEnd();
+  EXPECT_TRUE(tasks.mTaskData.data[1].isReceive);
+  EXPECT_FALSE(tasks.mTaskData.data[0].isReceive);
+  EXPECT_EQ(AdsManager::instance->rewardsPaid[int(RewardAdType::SkipDailyTask)], 1);
+}
+
+TEST_F(AdsInGame, ADoubleSignInAdWatchedToTheEndClaimsTodayAndAnEarlyCloseDoesNot) {
+  SignInManager& signIn = *SignInManager::Instance();
+  ASSERT_FALSE(signIn.TodayClaimed());
+  signIn.ReceiveSignInRewardDouble();
+  Seconds(1.f);
+  network.CloseFullScreen();
+  Seconds(0.1f);
+  EXPECT_FALSE(signIn.TodayClaimed());
+  Seconds(0.6f);  // the next ad loads
+  signIn.ReceiveSignInRewardDouble();
+  WatchToTheEnd();
+  EXPECT_TRUE(signIn.TodayClaimed());
+  EXPECT_EQ(AdsManager::instance->rewardsPaid[int(RewardAdType::DoubleSignIn)], 1);
 }
 
 }  // namespace
