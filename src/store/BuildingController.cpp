@@ -37,6 +37,8 @@ void BuildingController::Start() {
   FindParts();
   InitNeed();
   InitStates(false);
+  if (requiredCost < 0)
+    throw ContentError(gameObject().Path() + ": requiredCost " + std::to_string(requiredCost) + " is negative");
 }
 
 void BuildingController::FindParts() {
@@ -143,7 +145,8 @@ void BuildingController::OnTriggerExit(platform::Collider& other) {
 
 void BuildingController::StartConsume() {
   const int balance = Gold().GoldCoinNum();
-  if (balance < 1) return;
+  // A negative price (broken content, reported at start) takes nothing and reveals nothing.
+  if (balance < 1 || requiredCost < 0) return;
   if (requiredCost == 0) {
     Show();
     return;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <limits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -215,6 +216,18 @@ TEST(BuildingController, UnlockGroundOffersTheBuildingWithThePriceTagPoppingIn) 
   s.Run(20);
   EXPECT_NEAR(s.building->canvas->transform().localScale().x, 0.01f, 1e-6f);
   EXPECT_TRUE(s.building->trigger->enabled());
+}
+
+TEST(BuildingController, ANegativePriceIsReportedAndTakesNoGold) {
+  std::vector<std::string> lines;
+  const int listener = platform::Log::AddListener([&](std::string_view l) { lines.emplace_back(l); });
+  OneBuilding s(BuildingStates::NeedGold, std::numeric_limits<int>::min(), 1000);
+  platform::Log::RemoveListener(listener);
+  EXPECT_TRUE(s.StandOn(200).empty());
+  EXPECT_EQ(s.gm->GoldCoinNum(), 1000);
+  EXPECT_EQ(s.building->States(), BuildingStates::NeedGold);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "/Shops/Shop/Decorates/Plant: requiredCost -2147483648 is negative");
 }
 
 TEST(BuildingController, AMissingPriceTagIsReportedWhenTheBuildingStarts) {
