@@ -39,25 +39,32 @@ inline bool CloseSignInDialog(platform::Engine& engine) {
   return !dialog->activeSelf();
 }
 
-/// Input-script lines (pixels of the 540×960 reference window, origin top-left) that tap the sign-in dialog's
-/// "Close" as soon as it stands open in a headless run (about 1.4 s in, the loading scene included; it has closed
-/// 0.35 s later); empty when it does not open. Plays the start of a run in this process to find the time and place,
-/// with the ad network answering as `ads` (a banner changes the layout): give it what the run's command line sets.
-inline std::string CloseSignInScript(const platform::AdNetworkSettings& ads = {}) {
+/// The centre of the button at `path` in an input script's pixels (540×960 reference window, origin top-left).
+inline std::string ScriptPixels(platform::Engine& engine, const char* path) {
+  const auto corners = engine.activeScene()->Find(path)->GetComponent<platform::RectTransform>()->GetWorldCorners();
+  // Canvas world x and y are screen pixels from the bottom-left; scripts count from the top-left.
+  const float x = (corners[0].x + corners[2].x) * 0.5f;
+  const float y = float(engine.screen.height) - (corners[0].y + corners[2].y) * 0.5f;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f %.0f", x, y);
+  return text;
+}
+
+/// Input-script lines that tap `button` of the sign-in dialog (its "Close" by default) as soon as the dialog stands
+/// open in a headless run (about 1.4 s in, the loading scene included; closed 0.35 s later); empty when it does not
+/// open. Plays the start of a run in this process to find the time and place, with the ad network answering as
+/// `ads` (a banner changes the layout): give it what the run's command line sets.
+inline std::string CloseSignInScript(const platform::AdNetworkSettings& ads = {}, const char* button = kClosePath) {
   RegisterGameTypes();
   platform::Engine engine;  // 540×960, the reference window
   engine.System<platform::AdNetwork>().settings = ads;
   engine.scenes.LoadScene("Loading");
   for (int i = 0; i < 600 && !UiManager::Instance(); ++i) engine.Frame(1.f / 60.f);
   if (!WaitForSignInDialog(engine)) return "";
-  platform::SceneObject& close = *engine.activeScene()->Find(kClosePath);
-  const auto corners = close.GetComponent<platform::RectTransform>()->GetWorldCorners();
-  // Canvas world x and y are screen pixels from the bottom-left; scripts count from the top-left.
-  const float x = (corners[0].x + corners[2].x) * 0.5f;
-  const float y = float(engine.screen.height) - (corners[0].y + corners[2].y) * 0.5f;
-  const double at = engine.time.time + 0.02;
+  const std::string at = ScriptPixels(engine, button);
   char lines[96];
-  std::snprintf(lines, sizeof lines, "%.2f down %.0f %.0f\n%.2f up %.0f %.0f\n", at, x, y, at + 0.05, x, y);
+  std::snprintf(lines, sizeof lines, "%.2f down %s\n%.2f up %s\n", engine.time.time + 0.02, at.c_str(),
+                engine.time.time + 0.07, at.c_str());
   return lines;
 }
 
