@@ -204,5 +204,7 @@ void WaiterManager::GetMoneyCallBack() {
   UiManager& ui = UiManager::Require();
   ui.HideDialog(ui.serviceDeskSequence);
   ui.HideDialog(ui.warehouseDialogSequence);
-  ui.CreateManyMoney(Config::LookAdsGetMoneyNum);
+  // Owed first, so that a game ended before the coins land still pays the watched ad at the next start.
+  GameManager::Require().OweGold(Config::LookAdsGetMoneyNum);
+  ui.CreateOwedMoney(Config::LookAdsGetMoneyNum);
 }

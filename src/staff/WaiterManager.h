@@ -69,7 +69,7 @@ class WaiterManager : public Singleton<WaiterManager> {
   /// GetMoney (the button is enabled only while one is loaded).
   void LookAds();
   /// The reward of that advertisement: closes the service desk and warehouse dialogs and bursts
-  /// Config::LookAdsGetMoneyNum gold into the balance.
+  /// Config::LookAdsGetMoneyNum gold into the balance, owed (saved) before the coins fly so that none is lost.
   void GetMoneyCallBack();
 
  private:

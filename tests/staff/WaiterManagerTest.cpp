@@ -169,7 +169,10 @@ TEST(WaiterManager, TheAdRewardClosesBothDialogsAndBurstsFiveHundredGold) {
   game.ui->ShowWarehouseDialog({CommodityType::PHONE}, game.engine.activeScene()->Find("/World/Shops/Shop1"));
   game.Run(0.4f);
   game.waiters->GetMoneyCallBack();
+  EXPECT_EQ(game.engine.saveStore().LoadInt(Key::OwedGold, 0), Config::LookAdsGetMoneyNum)
+      << "the reward is saved before its coins fly";
   game.Run(2.f);
+  EXPECT_EQ(game.engine.saveStore().LoadInt(Key::OwedGold, 0), 0);
   EXPECT_FALSE(game.ui->ServiceDeskDialog()->activeSelf());
   EXPECT_FALSE(game.ui->WarehouseDialog()->activeSelf());
   EXPECT_EQ(game.Gold(), Config::LookAdsGetMoneyNum);
