@@ -25,6 +25,7 @@ bool BotRewards::BeforeFrame() {
   const UiManager* ui = UiManager::Instance();
   if (!ui) return false;
   if (IsOpen(ui->SignInDialog())) return ClaimSignIn(*ui);
+  signInSeenAt_ = -1;
   if (IsOpen(ui->DailyTaskDialog())) return ReceiveTasks(*ui);
   openedTasks_ = false;
   return OpenDailyTasks();
@@ -33,7 +34,16 @@ bool BotRewards::BeforeFrame() {
 bool BotRewards::ClaimSignIn(const UiManager& ui) {
   const SignInManager* signIn = SignInManager::Instance();
   if (!signIn || signIn->TodayClaimed()) return false;
-  if (Settled(ui.signInSequence)) Tap(ButtonAt(*ui.SignInDialog(), "Content/Receive"));
+  if (signInSeenAt_ < 0) signInSeenAt_ = Now();
+  if (!Settled(ui.signInSequence)) return true;
+  // The doubled claim when an ad is ready to watch for it (the first one loads just after start), so long runs
+  // go through the rewarded ad too.
+  platform::Button* doubled = ButtonAt(*ui.SignInDialog(), "Content/Double");
+  if (doubled && CanTapButton(engine_, *doubled)) {
+    if (Tap(doubled)) signInSeenAt_ = -1;
+  } else if (Now() - signInSeenAt_ >= AdPatience) {
+    if (Tap(ButtonAt(*ui.SignInDialog(), "Content/Receive"))) signInSeenAt_ = -1;
+  }
   return true;
 }
 
@@ -47,8 +57,20 @@ bool BotRewards::ReceiveTasks(const UiManager& ui) {
         return true;
       }
   if (!openedTasks_) return false;
+  if (settled && SkipATask(dialog)) return true;
   if (settled && Tap(ButtonAt(dialog, "Content/Close"))) openedTasks_ = false;
   return true;
+}
+
+bool BotRewards::SkipATask(const SceneObject& dialog) {
+  if (Now() - lastSkip_ < SkipSeconds) return false;
+  if (const SceneObject* rows = dialog.Find("Content/TaskContent"))
+    for (const auto& row : rows->children())
+      if (platform::Button* skip = ButtonAt(*row, "Skip"); skip && CanTapButton(engine_, *skip) && Tap(skip)) {
+        lastSkip_ = Now();
+        return true;
+      }
+  return false;
 }
 
 bool BotRewards::OpenDailyTasks() {

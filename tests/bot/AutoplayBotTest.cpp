@@ -118,6 +118,7 @@ TEST_F(AutoplayBotGame, MoneyThatWouldPayForAnOfferNearTheGoldLimitIsCollectedFi
   const SceneObject& player = Player::Instance()->gameObject();
   MoneyPiles::Drop(player, 10, 1, [&] { return player.transform().position() + platform::Vec3(0.f, 0.f, 5.f); });
   for (int i = 0; i < 30; ++i) engine.Frame(kFrame);  // the pile lands
-  ASSERT_TRUE(PlayUntil(1.f, [&] { return bot.errand() != Errand::Idle; }));
+  // Today's sign-in is claimed first, doubled through a rewarded ad when one is ready.
+  ASSERT_TRUE(PlayUntil(10.f, [&] { return bot.errand() != Errand::Idle; }));
   EXPECT_EQ(bot.errand(), Errand::Collect);
 }
