@@ -169,8 +169,9 @@ TEST(GameManager, TheBalanceStopsAtThe32BitLimitsInsteadOfWrapping) {
     EXPECT_EQ(engine.saveStore().LoadInt("GoldCoinNum", 0), c.expected);
     const bool stopped = std::int64_t(c.start) + c.add != c.expected;
     EXPECT_EQ(lines.size(), stopped ? 1u : 0u);
-    if (stopped && !lines.empty())
+    if (stopped && !lines.empty()) {
       EXPECT_EQ(lines[0], "GOLD: " + std::to_string(c.start) + " + " + std::to_string(c.add) + " stops at " +
                               std::to_string(c.expected));
+    }
   }
 }

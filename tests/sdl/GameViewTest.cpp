@@ -67,7 +67,9 @@ void Paint(SceneObject& fitting, Color color) {
 class GameView : public ::testing::TestWithParam<ScreenCase> {
  protected:
   void SetUp() override {
-    if (!testing_sdl::VirtualDisplay::Shared().available()) GTEST_SKIP() << testing_sdl::VirtualDisplay::Shared().why();
+    if (!testing_sdl::VirtualDisplay::Shared().available()) {
+      GTEST_SKIP() << testing_sdl::VirtualDisplay::Shared().why();
+    }
     RegisterGameTypes();
     platform::Log::SetQuiet(true);
     engine.screen = {GetParam().width, GetParam().height};
