@@ -98,9 +98,13 @@ TEST_F(AdsManagerTest, AShowRequestWithNoLoadedAdResumesAtOnce) {
 TEST_F(AdsManagerTest, ASecondManagerDestroysItselfAndTheFirstKeepsTheRole) {
   StartLoaded();
   AdsManager* first = ads;
-  Start();
+  auto object = std::make_unique<platform::SceneObject>("SecondAdsManager");
+  object->AddComponent<AdsManager>();
+  const platform::Ref<platform::SceneObject> second(object.get());
+  engine.activeScene()->AddRoot(std::move(object));
   engine.Frame(kFrame);
   EXPECT_EQ(AdsManager::instance, first);
+  EXPECT_FALSE(second) << "the duplicate is gone";
 }
 
 // --- The game manager's interstitial ------------------------------------------------------------------------
