@@ -2,9 +2,13 @@
 // Checks shared by the records that the game reads from the save store and the content (the catalogue, the
 // roster, the shop layouts): each names what a field must be before it is read.
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/SaveStore.h"
 
 /// A whole JSON number in the signed 32-bit range.
 inline bool IsInt32(const nlohmann::json& j) {
@@ -24,4 +28,19 @@ inline bool IsIntIn(const nlohmann::json& j, std::int64_t first, std::int64_t la
   if (!IsInt32(j)) return false;
   const std::int64_t v = j.get<std::int64_t>();
   return v >= first && v <= last;
+}
+
+/// Loads the record under `key` into `record` when it reads as a `Record` (`Record::FromJson(json, why)`); an
+/// unreadable one is reported (and kept aside) by the store, and `record` keeps what it held. True when loaded.
+template <class Record>
+bool LoadStoredRecord(platform::SaveStore& store, std::string_view key, Record& record) {
+  auto json = store.LoadJson(key);
+  if (!json) return false;
+  std::string why;
+  if (auto stored = Record::FromJson(*json, why)) {
+    record = std::move(*stored);
+    return true;
+  }
+  store.ReportBadRecord(key, why);
+  return false;
 }

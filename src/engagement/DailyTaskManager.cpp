@@ -7,6 +7,7 @@
 #include "ads/AdsManager.h"
 #include "core/BaseUtils.h"
 #include "core/Config.h"
+#include "core/RecordFields.h"
 #include "engagement/DialogItems.h"
 #include "engagement/RewardGold.h"
 #include "platform/Engine.h"
@@ -52,14 +53,7 @@ DailyTaskData DailyTaskManager::FreshCopy() const { return taskData ? *taskData 
 
 void DailyTaskManager::LoadTaskData() {
   mTaskData = FreshCopy();
-  platform::SaveStore& store = engine().saveStore();
-  if (auto json = store.LoadJson(Key::TaskData)) {
-    std::string why;
-    if (auto record = DailyTaskData::FromJson(*json, why))
-      mTaskData = std::move(*record);
-    else
-      store.ReportBadRecord(Key::TaskData, why);
-  }
+  LoadStoredRecord(engine().saveStore(), Key::TaskData, mTaskData);
   if (mTaskData.refreshTime == 0) RandomTask();
 }
 

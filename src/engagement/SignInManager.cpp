@@ -5,6 +5,7 @@
 #include "ads/AdsManager.h"
 #include "core/BaseUtils.h"
 #include "core/Config.h"
+#include "core/RecordFields.h"
 #include "engagement/DialogItems.h"
 #include "engagement/RewardGold.h"
 #include "platform/Engine.h"
@@ -54,14 +55,7 @@ void SignInManager::FindDialogParts() {
 
 void SignInManager::LoadSignData() {
   mSignInData = signInData ? *signInData : SignInData{};
-  platform::SaveStore& store = engine().saveStore();
-  if (auto json = store.LoadJson(Key::SignInData)) {
-    std::string why;
-    if (auto record = SignInData::FromJson(*json, why))
-      mSignInData = std::move(*record);
-    else
-      store.ReportBadRecord(Key::SignInData, why);
-  }
+  LoadStoredRecord(engine().saveStore(), Key::SignInData, mSignInData);
 }
 
 void SignInManager::SaveSignData() { engine().saveStore().SaveRecord(Key::SignInData, mSignInData.ToJson()); }

@@ -8,6 +8,7 @@
 #include "ads/AdsManager.h"
 #include "core/BaseUtils.h"
 #include "core/GameManager.h"
+#include "core/RecordFields.h"
 #include "customers/Customer.h"
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
@@ -61,14 +62,7 @@ void WaiterManager::Start() {
 
 void WaiterManager::LoadWaiterData() {
   mWaiterData = waiterData ? *waiterData : WaiterData{};
-  platform::SaveStore& store = engine().saveStore();
-  auto json = store.LoadJson(Key::WaiterData);
-  if (!json) return;
-  std::string why;
-  if (auto record = WaiterData::FromJson(*json, why))
-    mWaiterData = std::move(*record);
-  else
-    store.ReportBadRecord(Key::WaiterData, why);
+  LoadStoredRecord(engine().saveStore(), Key::WaiterData, mWaiterData);
 }
 
 void WaiterManager::SaveWaiterData() { engine().saveStore().SaveRecord(Key::WaiterData, mWaiterData.ToJson()); }

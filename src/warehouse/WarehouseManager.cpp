@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameManager.h"
+#include "core/RecordFields.h"
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
 #include "platform/Require.h"
@@ -43,14 +44,7 @@ void WarehouseManager::Start() {
 
 void WarehouseManager::LoadWarehouseData() {
   mWarehouseData = warehouseData ? *warehouseData : WarehouseData{};
-  platform::SaveStore& store = engine().saveStore();
-  auto json = store.LoadJson(Key::WarehouseData);
-  if (!json) return;
-  std::string why;
-  if (auto record = WarehouseData::FromJson(*json, why))
-    mWarehouseData = std::move(*record);
-  else
-    store.ReportBadRecord(Key::WarehouseData, why);
+  LoadStoredRecord(engine().saveStore(), Key::WarehouseData, mWarehouseData);
 }
 
 void WarehouseManager::SaveWarehouseData() { engine().saveStore().SaveRecord(Key::WarehouseData, mWarehouseData.ToJson()); }
