@@ -232,7 +232,7 @@ void UiManager::RefreshGoldCoinNum(int goldCoinNum) {
 
 // --- Coins ------------------------------------------------------------------------------------------------------
 
-SceneObject* UiManager::SpawnCoin() {
+SceneObject& UiManager::SpawnCoin() {
   SceneObject* templ = GameManager::Require().UiMoneyTemplate();
   // Without a coin, collected gold would never reach the balance.
   if (!templ || !uiContent || !moneyTarget)
@@ -243,12 +243,11 @@ SceneObject* UiManager::SpawnCoin() {
   coin->transform().SetLocalScale(Vec3(1.f));
   // A new coin has never been laid out; its first layout would replace the position set next.
   if (auto* rect = coin->GetComponent<platform::RectTransform>()) rect->Layout();
-  return coin;
+  return *coin;
 }
 
 void UiManager::CreateFlyMoney(int price) {
-  SceneObject* coin = SpawnCoin();
-  if (!coin) return;
+  SceneObject* coin = &SpawnCoin();
   const Player* player = Player::Instance();
   const auto* canvasRect = uiContent->parent() ? uiContent->parent()->GetComponent<platform::RectTransform>() : nullptr;
   if (player && canvasRect) {
@@ -285,8 +284,7 @@ platform::Routine UiManager::CreateManyMoney(Vec3 createPos, int num, bool owed)
 }
 
 void UiManager::LaunchBurstCoin(Vec3 createPos, int amount, bool owed) {
-  SceneObject* coin = SpawnCoin();
-  if (!coin) return;
+  SceneObject* coin = &SpawnCoin();
   platform::Transform& t = coin->transform();
   t.SetLocalScale(Vec3(0.f));
   t.SetPosition(createPos);

@@ -159,8 +159,9 @@ class UiManager : public Singleton<UiManager> {
   void After(float seconds, std::function<void()> then);
   void PresentCounter(platform::SceneObject& counter);
 
-  /// A coin from the pool under uiContent, laid out there; nullptr when the scene lacks what coins need.
-  platform::SceneObject* SpawnCoin();
+  /// A coin from the pool under uiContent, laid out there. Throws platform::ContentError when the scene lacks what
+  /// coins need (the coin template, uiContent, moneyTarget).
+  platform::SceneObject& SpawnCoin();
   void StartBurst(int num, bool owed);
   void LaunchBurstCoin(platform::Vec3 createPos, int amount, bool owed);
   void CoinArrived(platform::SceneObject* coin, int amount, bool owed = false);
