@@ -542,6 +542,7 @@ void Navigation::StepCrowd(float dt) {
     if (agent->crowdIndex_ >= 0) {
       SetResting(*agent, !wakeResting_ && Rests(*agent));
       if (agent->avoiding_) SampleOnlyNearOthers(*agent);
+      ShortcutOnlyOffStraight(*agent);
     }
   wakeResting_ = false;
   crowd_->update(dt, nullptr);
@@ -755,6 +756,19 @@ void Navigation::SampleOnlyNearOthers(NavAgent& agent) {
     ag.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   else
     ag.params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+}
+
+// Each step the crowd casts a ray of up to pathOptimizationRange towards a walker's corner after next and, when it
+// sees that far, shortcuts the corridor to it. A walker whose only corner in the last step was its end walked a
+// straight line to it, which no shortcut can shorten, so the ray waits until a corner comes back.
+void Navigation::ShortcutOnlyOffStraight(NavAgent& agent) {
+  dtCrowdAgent& ag = *EditableCrowdAgent(agent);
+  const bool straight = ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.ncorners == 1 &&
+                        (ag.cornerFlags[0] & DT_STRAIGHTPATH_END);
+  if (straight)
+    ag.params.updateFlags &= ~DT_CROWD_OPTIMIZE_VIS;
+  else
+    ag.params.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
 }
 
 // Rules 2 and 3 of NavAgent.h, against the crowd's nearest neighbours of the agent; `extraGap` widens what counts

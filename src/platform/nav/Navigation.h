@@ -121,6 +121,7 @@ class Navigation : public EngineSystem {
   bool WaitsForOthers(const NavAgent& agent, float extraGap) const;
   void SetAvoiding(NavAgent& agent, bool avoiding);
   void SampleOnlyNearOthers(NavAgent& agent);
+  void ShortcutOnlyOffStraight(NavAgent& agent);
   bool Standing(const NavAgent& agent) const;
   bool Rests(const NavAgent& agent) const;
   void SetResting(NavAgent& agent, bool resting);
