@@ -231,7 +231,7 @@ TEST(NavMeshBuilder, LargeFloorsGetLargerTilesAndHugeOnesAreRefused) {
   const NavBakeInput city{"City", {WorldBoxCorners(origin.transform(), {0, 0, 0}, {400, 0.1f, 400})}, {}};
   const NavBakeInput country{"Country", {WorldBoxCorners(origin.transform(), {0, 0, 0}, {5000, 0.1f, 5000})}, {}};
   const NavMeshBuilder small(store, {}), large(city, {});
-  EXPECT_EQ(small.columns(), 7);  // 30 m in 4.8 m tiles
+  EXPECT_EQ(small.columns(), 4);  // 30 m in 9.6 m tiles
   EXPECT_LE(large.columns() * large.rows(), 4096);
   EXPECT_GE(large.columns() * 9.6f, 400.f);
   EXPECT_THROW(NavMeshBuilder(country, {}), ContentError);

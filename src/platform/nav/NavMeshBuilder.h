@@ -24,7 +24,9 @@ struct NavBakeSettings {
   float agentHeight = 1.8f;    ///< head room an agent needs, m
   float agentMaxClimb = 0.4f;  ///< highest step an agent walks up, m
   float agentMaxSlope = 45.f;  ///< steepest walkable slope, degrees
-  int tileCells = 48;          ///< tile side in cells (grown for very large floors)
+  int tileCells = 96;          ///< tile side in cells (grown for very large floors); larger tiles cut a walk into
+                               ///< fewer polygons, which the crowd steps through each frame, but make rebuilding
+                               ///< the tiles under a building dearer
 };
 
 struct NavBakeInput {
