@@ -19,6 +19,7 @@ SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object) {
   object->transform_.MarkChanged();
   roots_.push_back(std::move(object));
   ref.SetSceneRecursive(this);
+  JoinTree(ref);
   MarkStructureChanged();
   if (live_ && ref.activeSelf()) ref.Activate();
   return ref;
@@ -36,6 +37,12 @@ SceneObject* Scene::Find(std::string_view path) const {
   return nullptr;
 }
 
+template <class Lists>
+auto* Scene::FindTagList(Lists& lists, std::string_view tag) {
+  auto it = std::find_if(lists.begin(), lists.end(), [&](const TagList& list) { return list.tag == tag; });
+  return it == lists.end() ? nullptr : &*it;
+}
+
 static void CollectTagged(SceneObject& o, std::string_view tag, std::vector<SceneObject*>& out) {
   if (!o.activeSelf()) return;
   if (o.CompareTag(tag)) out.push_back(&o);
@@ -44,8 +51,70 @@ static void CollectTagged(SceneObject& o, std::string_view tag, std::vector<Scen
 
 std::vector<SceneObject*> Scene::FindWithTag(std::string_view tag) const {
   std::vector<SceneObject*> out;
-  for (auto& r : roots_) CollectTagged(*r, tag, out);
+  if (tag == kUntagged) {
+    for (auto& r : roots_) CollectTagged(*r, tag, out);
+    return out;
+  }
+  if (const TagList* list = FindTagList(tagLists_, tag))
+    for (SceneObject* o : list->objects)
+      if (o->activeInHierarchy()) out.push_back(o);
   return out;
+}
+
+static int Depth(const SceneObject& o) {
+  int depth = 0;
+  for (const SceneObject* p = o.parent(); p; p = p->parent()) ++depth;
+  return depth;
+}
+
+bool Scene::Precedes(const SceneObject& a, const SceneObject& b) const {
+  const SceneObject* x = &a;
+  const SceneObject* y = &b;
+  int dx = Depth(a), dy = Depth(b);
+  for (; dx > dy; --dx) x = x->parent();
+  for (; dy > dx; --dy) y = y->parent();
+  if (x == y) return &a != &b && y == &a;  // one is an ancestor of the other: the ancestor comes first
+  while (x->parent() != y->parent()) {
+    x = x->parent();
+    y = y->parent();
+  }
+  // Siblings: the later one is found first from the back, where new objects go.
+  const auto& siblings = x->parent() ? x->parent()->children() : roots_;
+  for (auto it = siblings.rbegin(); it != siblings.rend(); ++it) {
+    if (it->get() == y) return true;
+    if (it->get() == x) return false;
+  }
+  return false;
+}
+
+void Scene::JoinTree(SceneObject& subtree) {
+  if (subtree.inTree_) return;
+  subtree.inTree_ = true;
+  if (subtree.tag_ != kUntagged) AddTagged(subtree);
+  for (auto& c : subtree.children_) JoinTree(*c);
+}
+
+void Scene::LeaveTree(SceneObject& subtree) {
+  if (!subtree.inTree_) return;
+  subtree.inTree_ = false;
+  if (subtree.tag_ != kUntagged) RemoveTagged(subtree);
+  for (auto& c : subtree.children_) LeaveTree(*c);
+}
+
+void Scene::AddTagged(SceneObject& object) {
+  TagList* list = FindTagList(tagLists_, object.tag_);
+  if (!list) list = &tagLists_.emplace_back(TagList{object.tag_, {}});
+  auto& objects = list->objects;
+  if (objects.empty() || Precedes(*objects.back(), object))
+    objects.push_back(&object);
+  else
+    objects.insert(std::upper_bound(objects.begin(), objects.end(), &object,
+                                    [this](const SceneObject* a, const SceneObject* b) { return Precedes(*a, *b); }),
+                   &object);
+}
+
+void Scene::RemoveTagged(SceneObject& object) {
+  if (TagList* list = FindTagList(tagLists_, object.tag_)) std::erase(list->objects, &object);
 }
 
 void Scene::Activate() {
@@ -135,6 +204,7 @@ void Scene::DestroyAll() {
   while (!roots_.empty()) {
     std::unique_ptr<SceneObject> r = std::move(roots_.back());
     roots_.pop_back();
+    LeaveTree(*r);
     r.reset();
   }
   pendingDestroy_.clear();

@@ -28,6 +28,8 @@ class Scene {
   SceneObject* Find(std::string_view path) const;
   /// Every object with this tag, active ones only, in scene order.
   std::vector<SceneObject*> FindWithTag(std::string_view tag) const;
+  /// Whether `a` comes before `b` in a depth-first walk of this scene's tree (both must be in it).
+  bool Precedes(const SceneObject& a, const SceneObject& b) const;
 
   /// Runs the creation and enabled steps of everything active (once, when the scene becomes live).
   void Activate();
@@ -57,6 +59,19 @@ class Scene {
   friend class SceneObject;
   void RebuildComponentList();
   void CollectActive(SceneObject& o);
+  // The tag index: objects of the tree by tag, in scene order, shown or hidden, so that a look-up by tag walks its
+  // matches only. "Untagged", the tag of most objects, is left out and looked up by walking the tree.
+  struct TagList {
+    std::string tag;
+    std::vector<SceneObject*> objects;
+  };
+  template <class Lists>
+  static auto* FindTagList(Lists& lists, std::string_view tag);
+  /// Marks a subtree as reachable from the roots (or no longer) and lists (or unlists) its tagged objects.
+  void JoinTree(SceneObject& subtree);
+  void LeaveTree(SceneObject& subtree);
+  void AddTagged(SceneObject& object);
+  void RemoveTagged(SceneObject& object);
 
   Engine* engine_;
   std::string name_;
@@ -70,6 +85,7 @@ class Scene {
   std::vector<Component*> pass_;              // the list the running pass walks: steps may change the scene
   unsigned long long structureVersion_ = 1, builtVersion_ = 0;
   std::vector<SceneObject*> pendingDestroy_;
+  std::vector<TagList> tagLists_;
 };
 
 template <class F>

@@ -94,6 +94,7 @@ SceneObject::SceneObject(std::string name) : name_(std::move(name)), instanceId_
 
 SceneObject::~SceneObject() {
   Expire();
+  if (inTree_ && scene_) scene_->LeaveTree(*this);
   const bool wasLive = scene_ && scene_->live() && activeInHierarchy();
   // Children first, as their parent is still whole while they go.
   while (!children_.empty()) {
@@ -167,6 +168,14 @@ void SceneObject::Deactivate() {
     if (child->activeSelf_) child->Deactivate();
 }
 
+void SceneObject::SetTag(std::string tag) {
+  if (tag == tag_) return;
+  const bool listed = inTree_ && scene_;
+  if (listed && tag_ != kUntagged) scene_->RemoveTagged(*this);
+  tag_ = std::move(tag);
+  if (listed && tag_ != kUntagged) scene_->AddTagged(*this);
+}
+
 SceneObject* SceneObject::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
   return children_[size_t(index)].get();
@@ -209,6 +218,7 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
         return;
       }
   };
+  if (scene_) scene_->LeaveTree(*this);
   if (parent_)
     take(parent_->children_);
   else if (scene_)
@@ -237,6 +247,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
   } else if (oldScene) {
     oldScene->roots_.push_back(std::move(owned));
   }
+  if (scene_ && (!parent_ || parent_->inTree_)) scene_->JoinTree(*this);
   RefreshActiveInHierarchy();
   transform_.MarkChanged();
   if (worldPositionStays) {
@@ -268,6 +279,7 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
   ref.transform_.MarkChanged();
   ref.SetSceneRecursive(scene_);
   if (scene_) {
+    if (inTree_) scene_->JoinTree(ref);
     scene_->MarkStructureChanged();
     if (scene_->live() && ref.activeInHierarchy()) ref.Activate();
   }

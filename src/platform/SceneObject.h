@@ -121,6 +121,9 @@ T* ComponentCast(C* c) {
   }
 }
 
+/// The tag of an object nobody gave one.
+inline constexpr std::string_view kUntagged = "Untagged";
+
 class SceneObject : public Referable {
  public:
   explicit SceneObject(std::string name = "Object");
@@ -132,7 +135,7 @@ class SceneObject : public Referable {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   /// Physics layer index (see Physics layer names); 0 is "Default".
   int layer() const { return layer_; }
@@ -222,12 +225,13 @@ class SceneObject : public Referable {
   void RefreshActiveInHierarchy();
 
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::string tag_{kUntagged};
   int layer_ = 0;
   int instanceId_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  bool inTree_ = false;  // reachable from its scene's roots (and so in its tag index when tagged)
   Transform transform_;
   SceneObject* parent_ = nullptr;
   Scene* scene_ = nullptr;
