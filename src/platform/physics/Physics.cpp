@@ -111,16 +111,18 @@ void Physics::Refresh(int slot) {
 
 bool Physics::Remeasure(Entry& e) {
   const Collider& collider = *e.collider;
+  const SceneObject& object = collider.gameObject();
   const Vec4 measures = collider.ShapeMeasures();
-  const unsigned long long poseChanges = collider.transform().changeCount();
+  const unsigned long long poseChanges = object.transform().changeCount();
   // NaN never equals itself, so an unknown collider kind is measured every time.
-  const bool changed = !e.measured || measures != e.measures || collider.center != e.center ||
-                       poseChanges != e.poseChanges || collider.isTrigger != e.trigger || collider.layer() != e.layer;
+  if (e.measured && poseChanges == e.poseChanges && measures == e.measures && collider.center == e.center &&
+      collider.isTrigger == e.trigger && object.layer() == e.layer)
+    return false;
   e.measured = true;
   e.measures = measures;
   e.center = collider.center;
   e.poseChanges = poseChanges;
-  return changed;
+  return true;
 }
 
 void Physics::SyncTransforms() {
@@ -144,8 +146,9 @@ void Physics::RefreshWhere(bool bodies, bool triggers) {
 }
 
 void Physics::RefreshObject(SceneObject& object) {
+  // A body that stood still keeps its shape, and its contacts need not be found again.
   for (Collider* c : object.GetComponents<Collider>())
-    if (c->physics_ == this) Refresh(c->slot_);
+    if (c->physics_ == this && Remeasure(entries_[size_t(c->slot_)])) Refresh(c->slot_);
 }
 
 // --- Queries ---------------------------------------------------------------------------------------------------
@@ -162,6 +165,7 @@ void Physics::VisitNear(Vec3 min, Vec3 max, F&& visit) {
 }
 
 std::vector<Collider*> Physics::InRegistrationOrder(std::vector<int>& slots) const {
+  if (slots.empty()) return {};
   std::sort(slots.begin(), slots.end(),
             [&](int a, int b) { return entries_[size_t(a)].serial < entries_[size_t(b)].serial; });
   std::vector<Collider*> out;
@@ -172,10 +176,12 @@ std::vector<Collider*> Physics::InRegistrationOrder(std::vector<int>& slots) con
 
 std::vector<Collider*> Physics::Overlap(const Shape& probe, unsigned layerMask, bool includeTriggers) {
   SyncIfStale();
-  std::vector<int> slots;
+  std::vector<int>& slots = found_;
+  slots.clear();
   VisitNear(probe.boundsMin(), probe.boundsMax(), [&](int slot) {
     const Entry& e = entries_[size_t(slot)];
-    if (Accepts(e, layerMask, includeTriggers) && Overlaps(e.shape, probe)) slots.push_back(slot);
+    // The shape first: it lies in the entry, while the filter reads the collider and its object.
+    if (Overlaps(e.shape, probe) && Accepts(e, layerMask, includeTriggers)) slots.push_back(slot);
   });
   return InRegistrationOrder(slots);
 }

@@ -159,6 +159,7 @@ class Physics : public EngineSystem {
   ColliderGrid grid_;
   BroadPhase broadPhase_ = BroadPhase::Grid;
   long long syncedFrame_ = -1;
+  std::vector<int> found_;               // the slots a query found, kept to spare an allocation per query
   std::vector<CharacterBody*> bodies_;  // in registration order; each removes itself when disabled or destroyed
   std::vector<Contact> contacts_;       // sorted by key
   std::vector<Contact> endedByDisable_; // reported in the next trigger step

@@ -10,12 +10,6 @@ namespace {
 
 constexpr float kParallel = 1e-9f;
 
-float Gap(float aMin, float aMax, float bMin, float bMax) {
-  if (aMax < bMin) return bMin - aMax;
-  if (bMax < aMin) return aMin - bMax;
-  return 0.f;
-}
-
 std::optional<RayContact> Inside(Vec3 direction) { return RayContact{0.f, -direction}; }
 
 // Slab test against the core box (radius 0).
@@ -100,20 +94,6 @@ Shape Shape::Sphere(Vec3 center, float radius) { return Shape{center, center, st
 Shape Shape::Capsule(Vec3 center, float radius, float halfSegment) {
   const Vec3 h{0.f, std::max(halfSegment, 0.f), 0.f};
   return Shape{center - h, center + h, std::fabs(radius)};
-}
-
-float BoxDistanceSquared(Vec3 aMin, Vec3 aMax, Vec3 bMin, Vec3 bMax) {
-  float sum = 0.f;
-  for (int axis = 0; axis < 3; ++axis) {
-    const float g = Gap(aMin[axis], aMax[axis], bMin[axis], bMax[axis]);
-    sum += g * g;
-  }
-  return sum;
-}
-
-bool Overlaps(const Shape& a, const Shape& b) {
-  const float reach = a.radius + b.radius;
-  return BoxDistanceSquared(a.min, a.max, b.min, b.max) <= reach * reach;
 }
 
 std::optional<RayContact> IntersectRay(const Shape& shape, Vec3 origin, Vec3 direction, float maxDistance) {

@@ -25,10 +25,25 @@ struct Shape {
 };
 
 /// Squared distance between two axis-aligned boxes; 0 when they touch or overlap.
-float BoxDistanceSquared(Vec3 aMin, Vec3 aMax, Vec3 bMin, Vec3 bMax);
+/// Inline: the broad phase asks this of every candidate it visits.
+inline float BoxDistanceSquared(Vec3 aMin, Vec3 aMax, Vec3 bMin, Vec3 bMax) {
+  // A comparison with NaN is false, so a broken coordinate adds no gap.
+  auto gap = [](float loA, float hiA, float loB, float hiB) {
+    if (hiA < loB) return loB - hiA;
+    if (hiB < loA) return loA - hiB;
+    return 0.f;
+  };
+  const float x = gap(aMin.x, aMax.x, bMin.x, bMax.x);
+  const float y = gap(aMin.y, aMax.y, bMin.y, bMax.y);
+  const float z = gap(aMin.z, aMax.z, bMin.z, bMax.z);
+  return x * x + y * y + z * z;
+}
 
 /// True when the two shapes overlap or touch.
-bool Overlaps(const Shape& a, const Shape& b);
+inline bool Overlaps(const Shape& a, const Shape& b) {
+  const float reach = a.radius + b.radius;
+  return BoxDistanceSquared(a.min, a.max, b.min, b.max) <= reach * reach;
+}
 
 /// Where a ray first meets a shape.
 struct RayContact {
