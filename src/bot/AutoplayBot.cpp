@@ -105,11 +105,11 @@ void AutoplayBot::FindFixtures() {
   fixtures_ = Fixtures{};
   fixtures_.scene = engine_.activeScene();
   engine_.activeScene()->ForEachActiveComponent([&](platform::Component& c) {
-    if (auto* building = dynamic_cast<BuildingController*>(&c))
+    if (auto* building = platform::ComponentCast<BuildingController>(&c))
       fixtures_.buildings.emplace_back(building);
-    else if (auto* counter = dynamic_cast<CommodityCounter*>(&c))
+    else if (auto* counter = platform::ComponentCast<CommodityCounter>(&c))
       fixtures_.counters.emplace_back(counter);
-    else if (auto* waiter = dynamic_cast<Waiter*>(&c))
+    else if (auto* waiter = platform::ComponentCast<Waiter>(&c))
       fixtures_.waiters.emplace_back(waiter);
   });
 }

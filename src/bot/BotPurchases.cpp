@@ -27,7 +27,7 @@ template <class T>
 SceneObject* FindPad(platform::Scene& scene) {
   SceneObject* pad = nullptr;
   scene.ForEachActiveComponent([&](platform::Component& c) {
-    if (!pad && dynamic_cast<T*>(&c)) pad = &c.gameObject();
+    if (!pad && platform::ComponentCast<T>(&c)) pad = &c.gameObject();
   });
   return pad;
 }

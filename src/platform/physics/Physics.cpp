@@ -67,6 +67,8 @@ void Physics::Register(Collider& collider) {
   e.body = collider.IsBody();
   e.trigger = collider.isTrigger;
   e.layer = collider.layer();
+  MarkMoved(slot);
+  watchedStale_ = true;
   grid_.Insert(slot, e.shape.boundsMin(), e.shape.boundsMax());
   ++registeredCount_;
 }
@@ -77,6 +79,7 @@ void Physics::Unregister(Collider& collider, bool reportExits) {
   grid_.Remove(slot);
   entries_[size_t(slot)] = Entry{};
   freeSlots_.push_back(slot);
+  watchedStale_ = true;
   collider.physics_ = nullptr;
   collider.slot_ = -1;
   --registeredCount_;
@@ -95,7 +98,10 @@ void Physics::RefreshBodies(SceneObject& object) {
   for (Collider* c : object.GetComponents<Collider>())
     if (c->physics_ == this) {
       Entry& e = entries_[size_t(c->slot_)];
-      e.moved = e.moved || e.body != c->IsBody();
+      if (e.body != c->IsBody()) {
+        MarkMoved(c->slot_);
+        watchedStale_ = true;
+      }
       e.body = c->IsBody();
     }
 }
@@ -103,10 +109,18 @@ void Physics::RefreshBodies(SceneObject& object) {
 void Physics::Refresh(int slot) {
   Entry& e = entries_[size_t(slot)];
   e.shape = e.collider->WorldShape();
+  watchedStale_ = watchedStale_ || e.trigger != e.collider->isTrigger;
   e.trigger = e.collider->isTrigger;
   e.layer = e.collider->layer();
-  e.moved = true;
+  MarkMoved(slot);
   grid_.Move(slot, e.shape.boundsMin(), e.shape.boundsMax());
+}
+
+void Physics::MarkMoved(int slot) {
+  Entry& e = entries_[size_t(slot)];
+  if (e.moved) return;
+  e.moved = true;
+  moved_.push_back(slot);
 }
 
 bool Physics::Remeasure(Entry& e) {
@@ -137,11 +151,17 @@ void Physics::SyncIfStale() {
 }
 
 void Physics::RefreshWhere(bool bodies, bool triggers) {
-  for (size_t slot = 0; slot < entries_.size(); ++slot) {
-    Entry& e = entries_[slot];
+  if (watchedStale_) {
+    watched_.clear();
+    for (size_t slot = 0; slot < entries_.size(); ++slot)
+      if (entries_[slot].collider && (entries_[slot].body || entries_[slot].trigger)) watched_.push_back(int(slot));
+    watchedStale_ = false;
+  }
+  // Refresh may mark the list stale, but never changes it: it is rebuilt at the next walk.
+  for (const int slot : watched_) {
+    Entry& e = entries_[size_t(slot)];
     // The flags are those of the frame's first sync: a collider made a trigger since is seen from the next frame.
-    if (e.collider && ((bodies && e.body) || (triggers && e.trigger)) && Remeasure(e))
-      Refresh(int(slot));
+    if (e.collider && ((bodies && e.body) || (triggers && e.trigger)) && Remeasure(e)) Refresh(slot);
   }
 }
 
@@ -262,7 +282,8 @@ void Physics::IgnoreLayerTriggers(int a, int b, bool ignore) {
     else
       triggersWith_[size_t(from)] |= LayerBit(to);
   }
-  for (Entry& e : entries_) e.moved = true;  // every contact is found again
+  for (size_t slot = 0; slot < entries_.size(); ++slot)  // every contact is found again
+    if (entries_[slot].collider) MarkMoved(int(slot));
 }
 
 bool Physics::LayerTriggersIgnored(int a, int b) const {
@@ -281,19 +302,16 @@ std::optional<Physics::Contact> Physics::ContactOf(int bodySlot, int otherSlot) 
                  bodyIsTrigger ? e.collider : body.collider};
 }
 
-void Physics::Touching(int bodySlot, std::vector<Contact>& out) {
-  const Entry& body = entries_[size_t(bodySlot)];
-  VisitNear(body.shape.boundsMin(), body.shape.boundsMax(), [&](int slot) {
-    if (auto c = ContactOf(bodySlot, slot)) out.push_back(std::move(*c));
-  });
-}
-
-void Physics::TouchedByResting(int triggerSlot, std::vector<Contact>& out) {
-  const Entry& trigger = entries_[size_t(triggerSlot)];
-  VisitNear(trigger.shape.boundsMin(), trigger.shape.boundsMax(), [&](int slot) {
-    const Entry& e = entries_[size_t(slot)];
-    if (!e.collider || !e.body || e.moved) return;
-    if (auto c = ContactOf(slot, triggerSlot)) out.push_back(std::move(*c));
+void Physics::ContactsOfMoved(int slot, std::vector<Contact>& out) {
+  const Entry& moved = entries_[size_t(slot)];
+  VisitNear(moved.shape.boundsMin(), moved.shape.boundsMax(), [&](int near) {
+    // As a body, with every trigger near it.
+    if (moved.body)
+      if (auto c = ContactOf(slot, near)) out.push_back(std::move(*c));
+    // As a trigger, with the bodies near it that have not moved (those that moved find it themselves).
+    const Entry& e = entries_[size_t(near)];
+    if (moved.trigger && e.collider && e.body && !e.moved)
+      if (auto c = ContactOf(near, slot)) out.push_back(std::move(*c));
   });
 }
 
@@ -303,13 +321,14 @@ std::vector<Physics::Contact> Physics::CurrentContacts() {
   auto resting = [&](const Ref<Collider>& c) { return c && c->registered() && !entries_[size_t(c->slot_)].moved; };
   for (const Contact& c : contacts_)
     if (resting(c.trigger) && resting(c.other)) now.push_back(c);
-  for (size_t slot = 0; slot < entries_.size(); ++slot) {
-    const Entry& e = entries_[slot];
-    if (!e.collider || !e.moved) continue;
-    if (e.body) Touching(int(slot), now);
-    if (e.trigger) TouchedByResting(int(slot), now);
+  std::sort(moved_.begin(), moved_.end());
+  moved_.erase(std::unique(moved_.begin(), moved_.end()), moved_.end());
+  for (const int slot : moved_) {
+    const Entry& e = entries_[size_t(slot)];
+    if (e.collider && e.moved && (e.body || e.trigger)) ContactsOfMoved(slot, now);
   }
-  for (Entry& e : entries_) e.moved = false;
+  for (const int slot : moved_) entries_[size_t(slot)].moved = false;
+  moved_.clear();
   std::sort(now.begin(), now.end(), ByKey<Contact, Contact>);
   now.erase(std::unique(now.begin(), now.end(), [](const Contact& a, const Contact& b) { return a.key == b.key; }),
             now.end());

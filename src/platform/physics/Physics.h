@@ -106,8 +106,8 @@ class Physics : public EngineSystem {
     bool trigger = false;  // the collider's isTrigger when last measured
     int layer = 0;         // its layer when last measured
     // Shape, body or trigger changed since the last trigger step: only such entries have contacts to find
-    // again; the others keep theirs.
-    bool moved = true;
+    // again; the others keep theirs. Set through MarkMoved, which lists the slot.
+    bool moved = false;
     // What the shape was last measured from: the collider's measures and its transform's change count (which
     // grows with any change of its own or an ancestor's pose). Refresh reads the world pose, so the count read
     // with it stays valid until the pose next changes.
@@ -125,6 +125,7 @@ class Physics : public EngineSystem {
   // Registry.
   int TakeSlot();
   void Refresh(int slot);
+  void MarkMoved(int slot);
   void RefreshWhere(bool bodies, bool triggers);
   void RefreshObject(SceneObject& object);
   void SyncIfStale();
@@ -141,10 +142,9 @@ class Physics : public EngineSystem {
 
   // Trigger events.
   std::vector<Contact> CurrentContacts();
-  /// Appends the contacts of a body with every trigger near it.
-  void Touching(int bodySlot, std::vector<Contact>& out);
-  /// Appends the contacts of a trigger with the bodies near it that have not moved.
-  void TouchedByResting(int triggerSlot, std::vector<Contact>& out);
+  /// Appends the contacts of a moved entry: as a body with every trigger near it, as a trigger with the bodies near
+  /// it that have not moved.
+  void ContactsOfMoved(int slot, std::vector<Contact>& out);
   /// The contact of a body entry with another entry, if they make one.
   std::optional<Contact> ContactOf(int bodySlot, int otherSlot) const;
   void Report(const Contact& contact, bool enter);
@@ -159,6 +159,9 @@ class Physics : public EngineSystem {
   ColliderGrid grid_;
   BroadPhase broadPhase_ = BroadPhase::Grid;
   long long syncedFrame_ = -1;
+  std::vector<int> moved_;               // the slots marked moved since the last trigger step, maybe twice
+  std::vector<int> watched_;             // the slots of bodies and triggers, in slot order, unless stale
+  bool watchedStale_ = true;
   std::vector<int> found_;               // the slots a query found, kept to spare an allocation per query
   std::vector<CharacterBody*> bodies_;  // in registration order; each removes itself when disabled or destroyed
   std::vector<Contact> contacts_;       // sorted by key
