@@ -229,6 +229,94 @@ TEST(UiRouting, ElementsThatTakeNoPointerEventsLetItThrough) {
   gEvents = nullptr;
 }
 
+/// A change made after the pointer last hit the front element, and who takes the next press.
+struct HitChange {
+  const char* name;
+  std::function<void(SceneObject& front, Engine& engine)> change;
+  const char* expected;
+};
+
+void PrintTo(const HitChange& c, std::ostream* os) { *os << c.name; }
+
+SceneObject& AddPressTarget(SceneObject& parent, const std::string& name, Vec2 size) {
+  SceneObject& o = parent.CreateChild(name);
+  o.AddComponent<RectTransform>().sizeDelta = size;
+  o.AddComponent<Image>();
+  o.AddComponent<PressRecorder>();
+  return o;
+}
+
+class HitAfterAChange : public UiTest, public ::testing::WithParamInterface<HitChange> {};
+
+TEST_P(HitAfterAChange, TheNextPressSeesIt) {
+  SceneObject& backCanvas = AddCanvas("BackCanvas");
+  AddPressTarget(backCanvas, "Back", {600, 600});
+  SceneObject& frontCanvas = AddCanvas("FrontCanvas", 1);
+  SceneObject& holder = frontCanvas.CreateChild("Holder");
+  holder.AddComponent<RectTransform>().sizeDelta = {300, 300};
+  SceneObject& front = AddPressTarget(holder, "Front", {100, 100});
+  const Vec2 point = centre + Vec2(40, 0);
+  Tap(point);
+  ASSERT_EQ(events, Events({"Front.Down", "Front.Up", "Front.Click"}));
+  events.clear();
+  GetParam().change(front, engine);
+  Pointer(PointerEvent::Kind::Down, point);
+  engine.Frame(1.f / 60.f);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front(), std::string(GetParam().expected) + ".Down");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UiRouting, HitAfterAChange,
+    ::testing::Values(
+        HitChange{"NothingChanged", [](SceneObject&, Engine&) {}, "Front"},
+        HitChange{"Hidden", [](SceneObject& f, Engine&) { f.SetActive(false); }, "Back"},
+        HitChange{"DestroyedThisFrame", [](SceneObject& f, Engine&) { f.Destroy(); }, "Back"},
+        HitChange{"ReplacedByANewElement",
+                  [](SceneObject& f, Engine& engine) {
+                    SceneObject& holder = *f.parent();
+                    f.Destroy();
+                    engine.Frame(1.f / 60.f);
+                    AddPressTarget(holder, "Replacement", {100, 100});
+                  },
+                  "Replacement"},
+        HitChange{"ReplacedByASmallerOne",
+                  [](SceneObject& f, Engine& engine) {
+                    SceneObject& holder = *f.parent();
+                    f.Destroy();
+                    engine.Frame(1.f / 60.f);
+                    AddPressTarget(holder, "Replacement", {20, 20});
+                  },
+                  "Back"},
+        HitChange{"MovedByItsTransform",
+                  [](SceneObject& f, Engine&) { f.transform().SetLocalPosition({200, 0, 0}); }, "Back"},
+        HitChange{"ItsParentMoved",
+                  [](SceneObject& f, Engine&) { f.parent()->transform().SetLocalPosition({0, 200, 0}); }, "Back"},
+        HitChange{"Shrunk", [](SceneObject& f, Engine&) { f.GetComponent<RectTransform>()->sizeDelta = {20, 20}; },
+                  "Back"},
+        HitChange{"GraphicDisabled", [](SceneObject& f, Engine&) { f.GetComponent<Image>()->SetEnabled(false); },
+                  "Back"},
+        HitChange{"RaycastTargetOff", [](SceneObject& f, Engine&) { f.GetComponent<Image>()->raycastTarget = false; },
+                  "Back"},
+        HitChange{"MaskedByItsParent",
+                  [](SceneObject& f, Engine&) {
+                    f.parent()->AddComponent<RectMask2D>();
+                    f.parent()->GetComponent<RectTransform>()->sizeDelta = {50, 50};
+                  },
+                  "Back"},
+        HitChange{"ItsCanvasSortedBelow",
+                  [](SceneObject& f, Engine&) { f.parent()->parent()->GetComponent<Canvas>()->sortingOrder = -1; },
+                  "Back"},
+        HitChange{"MovedOntoTheOtherCanvas",
+                  [](SceneObject& f, Engine& engine) { f.SetParent(engine.scenes.activeScene()->Find("BackCanvas"), false); },
+                  "Front"},
+        HitChange{"ElsewhereInTheScene",
+                  [](SceneObject&, Engine& engine) {
+                    engine.scenes.activeScene()->AddRoot(std::make_unique<SceneObject>("Unrelated"));
+                  },
+                  "Front"}),
+    [](const ::testing::TestParamInfo<HitChange>& info) { return std::string(info.param.name); });
+
 TEST_F(UiTest, ACanvasMovedLaterInTheSceneComesOnTop) {
   SceneObject& holder = scene.AddRoot(std::make_unique<SceneObject>("Holder"));
   SceneObject& first = AddCanvas("First");
@@ -624,6 +712,39 @@ TEST_F(UiTest, ReparentingKeepsTheWorldPositionAndAnchorsAfresh) {
   ui.LayoutAll();
   ExpectNear(coin.transform().position(), {270 - 100, 480 + 50, 0});
   EXPECT_EQ(coin.GetComponent<RectTransform>()->anchoredPosition(), Vec2(-200, 50));
+}
+
+TEST_F(UiTest, AnElementMovedIntoItsSiblingAfterALayoutFollowsItsNewParent) {
+  SceneObject& canvas = AddCanvas("Canvas");
+  SceneObject& panel = AddElement(canvas, "Panel", {0, 0}, {400, 400});
+  SceneObject& inner = AddElement(panel, "Inner", {-50, 0}, {200, 200});
+  SceneObject& coin = AddElement(panel, "Coin", {0, 50}, {10, 10});
+  auto& coinRect = *coin.GetComponent<RectTransform>();
+  coinRect.anchorMin = coinRect.anchorMax = {1, 1};
+  ui.LayoutAll();
+  coin.SetParent(&inner, true);  // the same rectangles in the same order, one parent changed
+  ui.LayoutAll();
+  const Vec3 before = coin.transform().position();
+  inner.GetComponent<RectTransform>()->sizeDelta = {300, 200};  // its top-right corner moves 50 to the right
+  ui.LayoutAll();
+  ExpectNear(coin.transform().position(), before + Vec3(50, 0, 0));
+}
+
+TEST_F(UiTest, AWorldCanvasTurnedEveryFrameStillFollowsItsRectangles) {
+  auto customer = std::make_unique<SceneObject>("Customer");
+  SceneObject& bubble = customer->CreateChild("Canvas");
+  bubble.AddComponent<RectTransform>().sizeDelta = {200, 100};
+  bubble.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
+  auto& iconRect = bubble.CreateChild("Icon").AddComponent<RectTransform>();
+  iconRect.anchorMin = iconRect.anchorMax = {1, 1};
+  scene.AddRoot(std::move(customer));
+  engine.Frame(1.f / 60.f);
+  for (int frame = 1; frame <= 3; ++frame) {
+    bubble.transform().SetLocalEulerAngles({0, 30.f * frame, 0});  // facing the camera
+    bubble.GetComponent<RectTransform>()->sizeDelta = {200.f + 20.f * frame, 100};
+    engine.Frame(1.f / 60.f);
+    EXPECT_EQ(Vec2(iconRect.transform().localPosition()), Vec2(100.f + 10.f * frame, 50)) << "frame " << frame;
+  }
 }
 
 TEST_F(UiTest, ContentPositionsAreInPlaceWhenComponentsWake) {

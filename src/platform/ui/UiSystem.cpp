@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <typeinfo>
 #include <utility>
@@ -121,123 +122,206 @@ const std::vector<int>& UiSystem::SceneOrder(const CanvasEntry& entry) {
   return entry.order;
 }
 
-std::vector<Canvas*> UiSystem::RootCanvases() const {
-  std::vector<std::pair<std::pair<int, const std::vector<int>*>, Canvas*>> keyed;
+std::vector<const UiSystem::CanvasEntry*> UiSystem::SortedRoots(bool screenOnly) const {
+  std::vector<std::pair<std::pair<int, const std::vector<int>*>, const CanvasEntry*>> keyed;
   for (const CanvasEntry& entry : canvases_) {
     Canvas* c = entry.canvas.get();
-    if (!c || !c->isActiveAndEnabled() || c->gameObject().IsDestroyed() || !c->isRootCanvas()) continue;
-    keyed.push_back({{c->sortingOrder, &SceneOrder(entry)}, c});
+    if (!c || (screenOnly && !c->isScreenSpace())) continue;
+    if (!c->isActiveAndEnabled() || c->gameObject().IsDestroyed() || !c->isRootCanvas()) continue;
+    keyed.push_back({{c->sortingOrder, &SceneOrder(entry)}, &entry});
   }
   std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
     if (a.first.first != b.first.first) return a.first.first < b.first.first;
     return *a.first.second < *b.first.second;
   });
-  std::vector<Canvas*> out;
+  std::vector<const CanvasEntry*> out;
   out.reserve(keyed.size());
-  for (auto& [key, c] : keyed) out.push_back(c);
+  for (auto& [key, entry] : keyed) out.push_back(entry);
   return out;
 }
 
-UiSystem::Kind UiSystem::KindOf(Component& component) {
+std::vector<Canvas*> UiSystem::RootCanvases() const {
+  std::vector<Canvas*> out;
+  for (const CanvasEntry* entry : SortedRoots(false)) out.push_back(entry->canvas.get());
+  return out;
+}
+
+// --- The canvas's tree ------------------------------------------------------------------------------------------
+
+namespace {
+
+/// What a component is to the interface's passes.
+enum class Kind { Other, Rect, Mask, Graphic };
+
+Kind KindOf(Component& component) {
   if (ComponentCast<RectTransform>(&component)) return Kind::Rect;
   if (ComponentCast<RectMask2D>(&component)) return Kind::Mask;
   if (ComponentCast<Graphic>(&component)) return Kind::Graphic;
   return Kind::Other;
 }
 
-void UiSystem::Collect(SceneObject& object, Canvas& canvas, const std::optional<Rect>& parentRect,
-                       const Mat4& localToWorld, bool clipped, Rect clip, std::vector<DrawItem>& out) const {
-  RectTransform* rectTransform = nullptr;
-  bool masks = false;
-  const size_t firstGraphic = out.size();
+}  // namespace
+
+void UiSystem::AddNodes(SceneObject& object, int parent, CanvasTree& tree) {
+  const int index = int(tree.nodes.size());
+  CanvasTree::Node node{&object, object.instanceId(), object.components().size(), nullptr, parent, 0,
+                        int(tree.parts.size()), 0};
   for (const auto& c : object.components()) {
     switch (KindOf(*c)) {
       case Kind::Rect:
-        rectTransform = static_cast<RectTransform*>(c.get());
+        if (!node.rect) node.rect = static_cast<RectTransform*>(c.get());
         break;
       case Kind::Mask:
-        masks = masks || c->enabled();
+        tree.parts.push_back({c.get(), true});
         break;
       case Kind::Graphic:
-        if (c->enabled()) {
-          DrawItem item{static_cast<Graphic*>(c.get()), nullptr, &canvas, Rect{}, localToWorld, false, Rect{}};
-          out.push_back(item);
-        }
+        tree.parts.push_back({c.get(), false});
         break;
       case Kind::Other:
         break;
     }
   }
-  std::optional<Rect> own;
-  if (rectTransform) own = rectTransform->RectWithin(parentRect);
-  if (masks && own) {
-    const Rect bounds = ScreenBounds(*own, localToWorld);
-    clip = clipped ? clip.Intersect(bounds) : bounds;
-    clipped = true;
-  }
-  if (own) {
-    for (size_t i = firstGraphic; i < out.size(); ++i) {
-      out[i].rectTransform = rectTransform;
-      out[i].rect = *own;
-      out[i].clipped = clipped;
-      out[i].clip = clip;
-    }
-  } else {
-    out.resize(firstGraphic);  // a graphic without a rectangle is not drawn
-  }
+  node.endPart = int(tree.parts.size());
+  if (node.rect) tree.rects.push_back(index);
+  tree.nodes.push_back(node);
   for (const auto& child : object.children())
-    if (child->activeSelf() && !child->IsDestroyed())
-      Collect(*child, canvas, own, localToWorld * child->transform().localMatrix(), clipped, clip, out);
+    if (child->activeSelf()) AddNodes(*child, index, tree);
+  tree.nodes[size_t(index)].end = int(tree.nodes.size());
+}
+
+// Reads only the live objects: those of a tree that no longer matches may be gone.
+bool UiSystem::Matches(const SceneObject& object, size_t& next, const CanvasTree& tree) {
+  if (next >= tree.nodes.size()) return false;
+  const CanvasTree::Node& node = tree.nodes[next++];
+  if (node.id != object.instanceId() || node.components != object.components().size()) return false;
+  for (const auto& child : object.children())
+    if (child->activeSelf() && !Matches(*child, next, tree)) return false;
+  return next == size_t(node.end);
+}
+
+bool UiSystem::CanvasTree::SameShape(const CanvasTree& other) const {
+  if (nodes.size() != other.nodes.size() || parentId != other.parentId || outer != other.outer) return false;
+  for (size_t i = 0; i < nodes.size(); ++i)
+    if (nodes[i].id != other.nodes[i].id || nodes[i].rect != other.nodes[i].rect ||
+        nodes[i].parent != other.nodes[i].parent)
+      return false;
+  return true;
+}
+
+// Any change anywhere in the scene's tree makes the check again, but most happen elsewhere: only a change of this
+// canvas's own part of the tree rebuilds it.
+void UiSystem::Refresh(Canvas& canvas, CanvasTree& tree) const {
+  SceneObject& root = canvas.gameObject();
+  const Scene* scene = root.scene();
+  if (scene && tree.scene == scene && tree.version == scene->structureVersion()) return;
+  const SceneObject* parent = root.parent();
+  size_t next = 0;
+  const bool same = tree.parentId == (parent ? parent->instanceId() : 0) &&
+                    tree.parentComponents == (parent ? parent->components().size() : 0) &&
+                    Matches(root, next, tree) && next == tree.nodes.size();
+  if (!same) {
+    CanvasTree& fresh = spareTree_;
+    fresh.nodes.clear();
+    fresh.parts.clear();
+    fresh.rects.clear();
+    fresh.parentId = parent ? parent->instanceId() : 0;
+    fresh.parentComponents = parent ? parent->components().size() : 0;
+    fresh.outer = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    AddNodes(root, CanvasTree::kCanvasObject, fresh);
+    fresh.shape = fresh.SameShape(tree) ? tree.shape : tree.shape + 1;
+    std::swap(tree, fresh);
+  }
+  tree.scene = scene;
+  tree.version = scene ? scene->structureVersion() : 0;
+}
+
+void UiSystem::Collect(const CanvasTree& tree, Canvas& canvas, std::vector<DrawItem>& out) const {
+  const std::optional<Rect> outer = tree.outer ? std::optional<Rect>(tree.outer->rect()) : std::nullopt;
+  drawn_.resize(tree.nodes.size());
+  for (size_t i = 0; i < tree.nodes.size();) {
+    const CanvasTree::Node& node = tree.nodes[i];
+    SceneObject& object = *node.object;
+    if (node.parent != CanvasTree::kCanvasObject && (!object.activeSelf() || object.IsDestroyed())) {
+      i = size_t(node.end);  // not drawn, nor anything below it
+      continue;
+    }
+    std::optional<Rect> parentRect = outer;
+    bool clipped = false;
+    Rect clip{};
+    if (node.parent != CanvasTree::kCanvasObject) {
+      const NodeDraw& parent = drawn_[size_t(node.parent)];
+      parentRect = parent.hasRect ? std::optional<Rect>(parent.rect) : std::nullopt;
+      clipped = parent.clipped;
+      clip = parent.clip;
+    }
+    NodeDraw& own = drawn_[i];
+    own.hasRect = node.rect != nullptr;  // a graphic without a rectangle is not drawn
+    if (own.hasRect) {
+      own.rect = node.rect->RectWithin(parentRect);
+      const Mat4& localToWorld = object.transform().localToWorld();
+      bool masks = false;
+      for (int p = node.firstPart; p < node.endPart; ++p)
+        masks = masks || (tree.parts[size_t(p)].mask && tree.parts[size_t(p)].component->enabled());
+      if (masks) {
+        const Rect bounds = ScreenBounds(own.rect, localToWorld);
+        clip = clipped ? clip.Intersect(bounds) : bounds;
+        clipped = true;
+      }
+      for (int p = node.firstPart; p < node.endPart; ++p) {
+        const CanvasTree::Part& part = tree.parts[size_t(p)];
+        if (!part.mask && part.component->enabled())
+          out.push_back({static_cast<Graphic*>(part.component), node.rect, &canvas, own.rect, localToWorld, clipped,
+                         clip});
+      }
+    }
+    own.clipped = clipped;
+    own.clip = clip;
+    ++i;
+  }
 }
 
 std::vector<UiSystem::DrawItem> UiSystem::DrawList(Canvas& canvas) const {
   std::vector<DrawItem> out;
   out.reserve(64);
-  const RectTransform* parent = nullptr;
-  if (SceneObject* p = canvas.gameObject().parent()) parent = p->GetComponent<RectTransform>();
-  Collect(canvas.gameObject(), canvas, parent ? std::optional<Rect>(parent->rect()) : std::nullopt,
-          canvas.transform().localToWorld(), false, Rect{}, out);
+  for (const CanvasEntry& e : canvases_)
+    if (e.canvas.get() == &canvas) {
+      Refresh(canvas, e.tree);
+      Collect(e.tree, canvas, out);
+      return out;
+    }
+  CanvasTree once;
+  Refresh(canvas, once);
+  Collect(once, canvas, out);
   return out;
 }
 
 std::vector<UiSystem::DrawItem> UiSystem::ScreenDrawList() const {
   std::vector<DrawItem> out;
   out.reserve(lastScreenDrawCount_);
-  for (Canvas* c : RootCanvases())
-    if (c->isScreenSpace()) {
-      const RectTransform* parent = nullptr;
-      if (SceneObject* p = c->gameObject().parent()) parent = p->GetComponent<RectTransform>();
-      Collect(c->gameObject(), *c, parent ? std::optional<Rect>(parent->rect()) : std::nullopt,
-              c->transform().localToWorld(), false, Rect{}, out);
-    }
+  for (const CanvasEntry* entry : SortedRoots(true)) {
+    Canvas& canvas = *entry->canvas;
+    Refresh(canvas, entry->tree);
+    Collect(entry->tree, canvas, out);
+  }
   lastScreenDrawCount_ = out.size();
   return out;
 }
 
 // --- Layout -----------------------------------------------------------------------------------------------------
 
-void UiSystem::PlanTree(SceneObject& object, int parent, std::vector<LayoutPlan::Item>& items) {
-  int own = LayoutPlan::kNoParentRect;  // the children of an object without a rectangle have no parent rectangle
-  if (RectTransform* rect = object.GetComponent<RectTransform>()) {
-    own = int(items.size());
-    items.push_back({rect, parent});
-  }
-  for (const auto& child : object.children())
-    if (child->activeSelf()) PlanTree(*child, own, items);
-}
-
-UiSystem::LayoutInputs UiSystem::InputsOf(Canvas& canvas) {
+UiSystem::LayoutInputs UiSystem::InputsOf(Canvas& canvas, const CanvasTree& tree) const {
   LayoutInputs in;
-  if (SceneObject* p = canvas.gameObject().parent())
-    if (const RectTransform* parent = p->GetComponent<RectTransform>()) in.outer = parent->rect();
-  in.screen = {float(canvas.engine().screen.width), float(canvas.engine().screen.height)};
-  in.bottomInset = canvas.engine().screen.bottomInset;
+  if (tree.outer) in.outer = tree.outer->rect();
   in.screenSpace = canvas.isScreenSpace();
-  in.scaleFactor = canvas.scaleFactor();
+  if (!in.screenSpace) return in;
+  LayoutInputs::Placement& p = in.placement;
+  p.screen = {float(engine_.screen.width), float(engine_.screen.height)};
+  p.bottomInset = engine_.screen.bottomInset;
+  p.scaleFactor = canvas.scaleFactor();
   const Transform& root = canvas.transform();
-  in.rootPosition = root.localPosition();
-  in.rootScale = root.localScale();
-  in.rootRotation = root.localRotation();
+  p.rootPosition = root.localPosition();
+  p.rootScale = root.localScale();
+  p.rootRotation = root.localRotation();
   return in;
 }
 
@@ -245,47 +329,45 @@ UiSystem::RectInputs UiSystem::InputsOf(const RectTransform& rect) {
   return {rect.anchorMin, rect.anchorMax, rect.pivot, rect.sizeDelta};
 }
 
-bool UiSystem::Unchanged(const LayoutPlan& plan, const LayoutInputs& inputs) {
-  if (!plan.laidOut || !(plan.inputs == inputs)) return false;
-  for (size_t i = 0; i < plan.items.size(); ++i)
-    if (!(plan.rectInputs[i] == InputsOf(*plan.items[i].rect))) return false;
+bool UiSystem::Unchanged(const CanvasTree& tree, const LayoutState& state, const LayoutInputs& inputs) {
+  if (!state.laidOut || state.shape != tree.shape || !(state.inputs == inputs)) return false;
+  for (size_t k = 0; k < tree.rects.size(); ++k) {
+    const RectInputs now = InputsOf(*tree.nodes[size_t(tree.rects[k])].rect);
+    if (std::memcmp(&state.rectInputs[k], &now, sizeof now) != 0) return false;
+  }
   return true;
 }
 
-// A layout moves only what its inputs moved, so a canvas whose tree and inputs are as they were at its last layout
-// is skipped: most frames nothing of the interface's rectangles changes.
-void UiSystem::Layout(Canvas& canvas, LayoutPlan& plan) {
-  const Scene* scene = canvas.gameObject().scene();
-  if (!scene || plan.scene != scene || plan.version != scene->structureVersion()) {
-    plan.items.clear();
-    PlanTree(canvas.gameObject(), LayoutPlan::kOuterRect, plan.items);
-    plan.scene = scene;
-    plan.version = scene ? scene->structureVersion() : 0;
-    plan.laidOut = false;
-  }
-  const LayoutInputs inputs = InputsOf(canvas);
-  if (Unchanged(plan, inputs)) return;
-  laidOut_.resize(plan.items.size());
-  plan.rectInputs.resize(plan.items.size());
-  for (size_t i = 0; i < plan.items.size(); ++i) {
-    const LayoutPlan::Item& item = plan.items[i];
+// A layout moves only what its inputs moved, so a canvas whose shape and inputs are as they were at its last
+// layout is skipped: most frames nothing of the interface's rectangles changes.
+void UiSystem::Layout(Canvas& canvas, CanvasTree& tree, LayoutState& state) {
+  Refresh(canvas, tree);
+  const LayoutInputs inputs = InputsOf(canvas, tree);
+  if (Unchanged(tree, state, inputs)) return;
+  laidOut_.resize(tree.nodes.size());
+  state.rectInputs.resize(tree.rects.size());
+  for (size_t k = 0; k < tree.rects.size(); ++k) {
+    const size_t i = size_t(tree.rects[k]);
+    const CanvasTree::Node& node = tree.nodes[i];
     std::optional<Rect> parentRect;
-    if (item.parent >= 0)
-      parentRect = laidOut_[size_t(item.parent)];
-    else if (item.parent == LayoutPlan::kOuterRect)
+    if (node.parent == CanvasTree::kCanvasObject)
       parentRect = inputs.outer;
-    laidOut_[i] = item.rect->Layout(parentRect);
-    plan.rectInputs[i] = InputsOf(*item.rect);
+    else if (tree.nodes[size_t(node.parent)].rect)
+      parentRect = laidOut_[size_t(node.parent)];
+    laidOut_[i] = node.rect->Layout(parentRect);
+    state.rectInputs[k] = InputsOf(*node.rect);
   }
-  plan.inputs = InputsOf(canvas);  // placing a screen canvas sets its root's pose
-  plan.laidOut = true;
+  state.inputs = InputsOf(canvas, tree);  // placing a screen canvas sets its root's pose
+  state.shape = tree.shape;
+  state.laidOut = true;
 }
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {
   for (CanvasEntry& e : canvases_)
-    if (e.canvas.get() == &canvas) return Layout(canvas, e.plan);
-  LayoutPlan once;
-  Layout(canvas, once);
+    if (e.canvas.get() == &canvas) return Layout(canvas, e.tree, e.layout);
+  CanvasTree tree;
+  LayoutState once;
+  Layout(canvas, tree, once);
 }
 
 void UiSystem::LayoutAll() {
@@ -293,7 +375,7 @@ void UiSystem::LayoutAll() {
   for (size_t i = 0; i < canvases_.size(); ++i) {
     Canvas* c = canvases_[i].canvas.get();
     if (c && c->isActiveAndEnabled() && !c->gameObject().IsDestroyed() && c->isRootCanvas())
-      Layout(*c, canvases_[i].plan);
+      Layout(*c, canvases_[i].tree, canvases_[i].layout);
   }
 }
 

@@ -103,62 +103,104 @@ class UiSystem : public EngineSystem {
   /// Keeps a pointer's state unless the scene went away while its handlers ran.
   void Keep(int pointerId, const PointerState& state, unsigned generation);
 
-  /// What a component is to the interface's passes.
-  enum class Kind { Other, Rect, Mask, Graphic };
-  static Kind KindOf(Component& component);
-  void Collect(SceneObject& object, Canvas& canvas, const std::optional<Rect>& parentRect, const Mat4& localToWorld,
-               bool clipped, Rect clip, std::vector<DrawItem>& out) const;
+  /// A canvas's active objects in hierarchy order, each with its rectangle, its masks and graphics, its parent's
+  /// index and the end of its subtree, so that the layout, draw and hit passes are walks down a list. Checked
+  /// against the scene whenever the scene's tree changes, and rebuilt when this part of it did.
+  struct CanvasTree {
+    struct Node {
+      SceneObject* object;
+      int id;               // the object's instance id: an address may be reused, an id is not
+      size_t components;    // how many it had: components are never removed, so the same count is the same list
+      RectTransform* rect;  // nullptr: none, and so the children have no parent rectangle
+      int parent;           // kCanvasObject for the canvas's own object
+      int end;              // one past the last node of its subtree
+      int firstPart, endPart;
+    };
+    /// A mask or a graphic of a node, in component order.
+    struct Part {
+      Component* component;
+      bool mask;
+    };
+    static constexpr int kCanvasObject = -1;
+    const Scene* scene = nullptr;
+    unsigned long long version = 0;
+    std::vector<Node> nodes;
+    std::vector<Part> parts;
+    std::vector<int> rects;  // the nodes with a rectangle, in order
+    // The canvas's parent, as for a node, and the rectangle on it.
+    int parentId = 0;
+    size_t parentComponents = 0;
+    const RectTransform* outer = nullptr;
+    /// Grows when the objects, their rectangles or their parents change; not when the scene changes elsewhere.
+    unsigned shape = 0;
+    bool SameShape(const CanvasTree& other) const;
+  };
+  /// Brings `tree` in line with the scene's tree.
+  void Refresh(Canvas& canvas, CanvasTree& tree) const;
+  static void AddNodes(SceneObject& object, int parent, CanvasTree& tree);
+  /// True when `object` and its active descendants are, from node `next` on, the nodes of `tree`.
+  static bool Matches(const SceneObject& object, size_t& next, const CanvasTree& tree);
+  void Collect(const CanvasTree& tree, Canvas& canvas, std::vector<DrawItem>& out) const;
 
-  /// A canvas's active rectangles in hierarchy order, each with the index of its parent's rectangle, so that a
-  /// layout pass is a walk down a list; rebuilt whenever the scene's tree changes.
   /// What a layout reads besides the tree's shape: the same inputs lay everything out where it already is.
   struct LayoutInputs {
     std::optional<Rect> outer;  // the canvas's parent rectangle
-    Vec2 screen{0.f};
-    float bottomInset = 0.f;  // what the banner keeps of the screen
     bool screenSpace = false;
-    float scaleFactor = 1.f;
-    Vec3 rootPosition{0.f}, rootScale{1.f};
-    Quat rootRotation{1.f, 0.f, 0.f, 0.f};
-    bool operator==(const LayoutInputs&) const = default;
+    /// A world-space canvas is placed by its Transform alone: these only count on the screen.
+    struct Placement {
+      Vec2 screen{0.f};
+      float bottomInset = 0.f;  // what the banner keeps of the screen
+      float scaleFactor = 1.f;
+      Vec3 rootPosition{0.f}, rootScale{1.f};
+      Quat rootRotation{1.f, 0.f, 0.f, 0.f};
+      bool operator==(const Placement&) const = default;
+    } placement;
+    bool operator==(const LayoutInputs& o) const {
+      return screenSpace == o.screenSpace && outer == o.outer && (!screenSpace || placement == o.placement);
+    }
   };
+  /// Compared bit for bit: the check runs for every rectangle every frame, and a value written again unchanged
+  /// has the same bits.
   struct RectInputs {
     Vec2 anchorMin, anchorMax, pivot, sizeDelta;
-    bool operator==(const RectInputs&) const = default;
   };
-  struct LayoutPlan {
-    static constexpr int kNoParentRect = -1, kOuterRect = -2;  // parent indices that are not list entries
-    struct Item {
-      RectTransform* rect;
-      int parent;
-    };
-    const Scene* scene = nullptr;
-    unsigned long long version = 0;
-    std::vector<Item> items;
-    bool laidOut = false;              // the plan's last layout read the inputs below
-    LayoutInputs inputs;               // as the last layout read them
-    std::vector<RectInputs> rectInputs;  // by item
+  struct LayoutState {
+    bool laidOut = false;                // the last layout read the inputs below
+    unsigned shape = 0;                  // of the tree it laid out
+    LayoutInputs inputs;                 // as the last layout read them
+    std::vector<RectInputs> rectInputs;  // by entry of the tree's `rects`
   };
-  static LayoutInputs InputsOf(Canvas& canvas);
+  LayoutInputs InputsOf(Canvas& canvas, const CanvasTree& tree) const;
   static RectInputs InputsOf(const RectTransform& rect);
-  /// True when neither the canvas nor any rectangle of the plan changed what it gives the layout since the last.
-  static bool Unchanged(const LayoutPlan& plan, const LayoutInputs& inputs);
+  /// True when neither the canvas nor any rectangle of the tree changed what it gives the layout since the last.
+  static bool Unchanged(const CanvasTree& tree, const LayoutState& state, const LayoutInputs& inputs);
   struct CanvasEntry {
     Ref<Canvas> canvas;
-    LayoutPlan plan;
+    mutable CanvasTree tree;
+    LayoutState layout;
     // The canvas's place in the scene's order (sibling indices from the root down), as of `orderVersion`.
     mutable std::vector<int> order;
     mutable const Scene* orderScene = nullptr;
     mutable unsigned long long orderVersion = 0;
   };
   static const std::vector<int>& SceneOrder(const CanvasEntry& entry);
-  static void PlanTree(SceneObject& object, int parent, std::vector<LayoutPlan::Item>& items);
-  void Layout(Canvas& canvas, LayoutPlan& plan);
+  /// Root canvases by sortingOrder, then scene order; only screen-space ones with `screenOnly`.
+  std::vector<const CanvasEntry*> SortedRoots(bool screenOnly) const;
+  void Layout(Canvas& canvas, CanvasTree& tree, LayoutState& state);
 
   Engine& engine_;
   mutable size_t lastScreenDrawCount_ = 0;
   std::vector<CanvasEntry> canvases_;
-  std::vector<Rect> laidOut_;  // the rectangles of the plan being laid out
+  std::vector<Rect> laidOut_;  // the rectangles of the tree being laid out, by node
+  /// What the draw pass keeps of each node of the tree it walks.
+  struct NodeDraw {
+    bool hasRect;
+    Rect rect;
+    bool clipped;
+    Rect clip;
+  };
+  mutable std::vector<NodeDraw> drawn_;
+  mutable CanvasTree spareTree_;  // the last tree replaced, kept for its storage
   std::map<int, PointerState> pointers_;
   unsigned generation_ = 0;
 };
