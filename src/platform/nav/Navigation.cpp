@@ -38,6 +38,7 @@ constexpr float kMovedFromOutside = 1e-3f;      // m the object may differ from 
 constexpr float kUnmoved = 1e-4f;               // m the crowd may move an agent before its object is written again
 constexpr float kMaxStep = 1.f / 30.f;          // s; longer frames move in several crowd steps
 constexpr float kTurnMinSpeed = 0.1f;           // m/s; slower agents keep their facing
+constexpr float kFaced = 0.003f;                // rad an agent may turn from its heading and still count as facing it
 constexpr float kCrowdMaxAgentRadius = 0.6f;    // m; sizes the crowd's proximity grid
 constexpr float kThrongMinRange = 3.f;          // agent radii: the least query range of a walker in a throng
 constexpr float kRangeStep = 0.05f;             // m the fitted query range must change by to be handed over
@@ -583,6 +584,7 @@ void Navigation::WriteBack(NavAgent& agent, float dt) {
   const Quat current = agent.transform().rotation();
   const Quat target = LookRotation(glm::normalize(heading));
   const float angle = 2.f * std::acos(std::min(1.f, std::abs(glm::dot(current, target))));
+  if (angle < kFaced) return;  // a rewrite would only move the object and all below it by rounding
   const float step = glm::radians(agent.angularSpeed) * dt;
   agent.transform().SetRotation(angle <= step ? target : glm::slerp(current, target, step / angle));
 }
