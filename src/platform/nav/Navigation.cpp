@@ -39,7 +39,11 @@ constexpr float kUnmoved = 1e-4f;               // m the crowd may move an agent
 constexpr float kMaxStep = 1.f / 30.f;          // s; longer frames move in several crowd steps
 constexpr float kTurnMinSpeed = 0.1f;           // m/s; slower agents keep their facing
 constexpr float kFaced = 0.003f;                // rad an agent may turn from its heading and still count as facing it
-constexpr float kCrowdMaxAgentRadius = 0.6f;    // m; sizes the crowd's proximity grid
+constexpr float kCrowdMaxAgentRadius = 0.6f;    // m; the widest neighbour the touching rules look out for
+// m; the crowd makes its neighbour grid's cells three times this wide, and sizes by it the box in which it looks for
+// ground under a lost agent. Cells much wider than an agent keep most agents in a single cell, so a walker's
+// neighbour search, which weeds out one by one the agents it meets twice, meets fewer twice: a throng costs less.
+constexpr float kCrowdGridRadius = 0.9f;
 constexpr float kThrongMinRange = 3.f;          // agent radii: the least query range of a walker in a throng
 constexpr float kRangeStep = 0.05f;             // m the fitted query range must change by to be handed over
 constexpr float kNoExtent = 1e-3f;              // m; a floor no wider or deeper gives no ground
@@ -261,7 +265,7 @@ void Navigation::CreateCrowd() {
   while (crowdCapacity_ < int(agents_.size())) crowdCapacity_ *= 2;
   slots_.assign(size_t(crowdCapacity_), nullptr);
   crowd_.reset(dtAllocCrowd());
-  const bool ready = crowd_ && crowd_->init(crowdCapacity_, kCrowdMaxAgentRadius, mesh_.get());
+  const bool ready = crowd_ && crowd_->init(crowdCapacity_, kCrowdGridRadius, mesh_.get());
   assert(ready && "NAV: out of memory for the crowd");
   (void)ready;
   // One pass of adaptive sampling (the "low" avoidance of Recast's demo): people in a store walk slowly enough for
