@@ -54,6 +54,12 @@ class DisableOnEnter : public ComponentOf<DisableOnEnter> {
   }
 };
 
+/// Asks the physics what lies around it in its per-frame step, as the shop keeper does before others move.
+class Prober : public ComponentOf<Prober> {
+ public:
+  void Update() override { engine().System<Physics>().OverlapSphere(transform().position(), 1.f); }
+};
+
 /// Throws from its trigger callback, as broken content does.
 class ThrowOnEnter : public ComponentOf<ThrowOnEnter> {
  public:
@@ -503,6 +509,29 @@ TEST_F(PhysicsTest, LayersThatIgnoreEachOthersTriggersMakeNoContactsButMeetTheRe
   Frames(1);
   EXPECT_EQ(events, (std::vector<std::string>{"CustomerA+CustomerB", "CustomerB+CustomerA", "CustomerA-CustomerB",
                                               "CustomerB-CustomerA"}));
+}
+
+TEST_F(PhysicsTest, ASolidMadeATriggerMeetsAStillBodyInTheFramesItArrivesAndLeaves) {
+  Object("Prober", {50, 0, 0}).AddComponent<Prober>();  // its query reads every shape before the door moves
+  CharacterBody& player = Player({5, 0, 0}, {0, 0, 0});
+  player.gameObject().AddComponent<SphereCollider>();
+  player.gameObject().AddComponent<TriggerLog>().events = &events;
+  BoxCollider& door = TriggerBox("Door", {0, 0, 0}, {2, 2, 2});
+  door.isTrigger = false;
+  Frames(2);
+  door.isTrigger = true;  // seen from the next sync on, and then followed as a trigger
+  Frames(2);
+  ASSERT_TRUE(events.empty());
+
+  door.gameObject().AddComponent<Walker>().velocity = {60, 0, 0};  // one unit a frame, after the probe's query
+  std::vector<int> reportedAt;
+  for (int frame = 1; frame <= 10; ++frame) {
+    const size_t before = events.size();
+    Frames(1);
+    if (events.size() != before) reportedAt.push_back(frame);
+  }
+  EXPECT_EQ(reportedAt, (std::vector<int>{4, 7})) << "the door spans x-1..x+1, the player 4.5..5.5";
+  EXPECT_EQ(events, (std::vector<std::string>{"Door+Player", "Player+Door", "Door-Player", "Player-Door"}));
 }
 
 TEST_F(PhysicsTest, ABodyIsNotTriggeredByItsOwnParts) {
