@@ -68,8 +68,8 @@ void Physics::Register(Collider& collider) {
   e.trigger = collider.isTrigger;
   e.layer = collider.layer();
   MarkMoved(slot);
-  watchedStale_ = true;
   grid_.Insert(slot, e.shape.boundsMin(), e.shape.boundsMax());
+  Rewatch(slot);
   ++registeredCount_;
 }
 
@@ -77,9 +77,10 @@ void Physics::Unregister(Collider& collider, bool reportExits) {
   assert(collider.physics_ == this);
   const int slot = collider.slot_;
   grid_.Remove(slot);
+  entries_[size_t(slot)].collider = nullptr;
+  Rewatch(slot);
   entries_[size_t(slot)] = Entry{};
   freeSlots_.push_back(slot);
-  watchedStale_ = true;
   collider.physics_ = nullptr;
   collider.slot_ = -1;
   --registeredCount_;
@@ -98,22 +99,32 @@ void Physics::RefreshBodies(SceneObject& object) {
   for (Collider* c : object.GetComponents<Collider>())
     if (c->physics_ == this) {
       Entry& e = entries_[size_t(c->slot_)];
-      if (e.body != c->IsBody()) {
-        MarkMoved(c->slot_);
-        watchedStale_ = true;
-      }
+      if (e.body != c->IsBody()) MarkMoved(c->slot_);
       e.body = c->IsBody();
+      Rewatch(c->slot_);
     }
 }
 
 void Physics::Refresh(int slot) {
   Entry& e = entries_[size_t(slot)];
   e.shape = e.collider->WorldShape();
-  watchedStale_ = watchedStale_ || e.trigger != e.collider->isTrigger;
   e.trigger = e.collider->isTrigger;
   e.layer = e.collider->layer();
   MarkMoved(slot);
   grid_.Move(slot, e.shape.boundsMin(), e.shape.boundsMax());
+  Rewatch(slot);
+}
+
+void Physics::Rewatch(int slot) {
+  Entry& e = entries_[size_t(slot)];
+  const bool meets = e.collider && (e.body || e.trigger);
+  if (meets == e.watched) return;
+  e.watched = meets;
+  const auto at = std::lower_bound(watched_.begin(), watched_.end(), slot);
+  if (meets)
+    watched_.insert(at, slot);
+  else
+    watched_.erase(at);
 }
 
 void Physics::MarkMoved(int slot) {
@@ -151,14 +162,9 @@ void Physics::SyncIfStale() {
 }
 
 void Physics::RefreshWhere(bool bodies, bool triggers) {
-  if (watchedStale_) {
-    watched_.clear();
-    for (size_t slot = 0; slot < entries_.size(); ++slot)
-      if (entries_[slot].collider && (entries_[slot].body || entries_[slot].trigger)) watched_.push_back(int(slot));
-    watchedStale_ = false;
-  }
-  // Refresh may mark the list stale, but never changes it: it is rebuilt at the next walk.
-  for (const int slot : watched_) {
+  // On a copy: a collider that stops being a trigger leaves the list in its Refresh.
+  walk_.assign(watched_.begin(), watched_.end());
+  for (const int slot : walk_) {
     Entry& e = entries_[size_t(slot)];
     // The flags are those of the frame's first sync: a collider made a trigger since is seen from the next frame.
     if (e.collider && ((bodies && e.body) || (triggers && e.trigger)) && Remeasure(e)) Refresh(slot);

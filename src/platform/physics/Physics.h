@@ -108,6 +108,7 @@ class Physics : public EngineSystem {
     // Shape, body or trigger changed since the last trigger step: only such entries have contacts to find
     // again; the others keep theirs. Set through MarkMoved, which lists the slot.
     bool moved = false;
+    bool watched = false;  // listed in watched_: a body or a trigger
     // What the shape was last measured from: the collider's measures and its transform's change count (which
     // grows with any change of its own or an ancestor's pose). Refresh reads the world pose, so the count read
     // with it stays valid until the pose next changes.
@@ -126,6 +127,8 @@ class Physics : public EngineSystem {
   int TakeSlot();
   void Refresh(int slot);
   void MarkMoved(int slot);
+  /// Lists or unlists the slot among the bodies and triggers after its flags changed.
+  void Rewatch(int slot);
   void RefreshWhere(bool bodies, bool triggers);
   void RefreshObject(SceneObject& object);
   void SyncIfStale();
@@ -160,8 +163,8 @@ class Physics : public EngineSystem {
   BroadPhase broadPhase_ = BroadPhase::Grid;
   long long syncedFrame_ = -1;
   std::vector<int> moved_;               // the slots marked moved since the last trigger step, maybe twice
-  std::vector<int> watched_;             // the slots of bodies and triggers, in slot order, unless stale
-  bool watchedStale_ = true;
+  std::vector<int> watched_;             // the slots of bodies and triggers, in slot order
+  std::vector<int> walk_;                // a copy of watched_ to walk while it may change
   std::vector<int> found_;               // the slots a query found, kept to spare an allocation per query
   std::vector<CharacterBody*> bodies_;  // in registration order; each removes itself when disabled or destroyed
   std::vector<Contact> contacts_;       // sorted by key
