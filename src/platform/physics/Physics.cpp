@@ -134,7 +134,7 @@ void Physics::MarkMoved(int slot) {
   moved_.push_back(slot);
 }
 
-bool Physics::Remeasure(Entry& e) {
+inline bool Physics::Remeasure(Entry& e) {
   const Collider& collider = *e.collider;
   const SceneObject& object = collider.gameObject();
   const Vec4 measures = collider.ShapeMeasures();
