@@ -132,8 +132,7 @@ void Player::RearrangeProducts() {
 // --- Serving ----------------------------------------------------------------------------------------------------
 
 void Player::FoundCustomer() {
-  auto& physics = engine().System<platform::Physics>();
-  for (platform::Collider* collider : physics.OverlapSphere(transform().position(), serveRadius)) {
+  for (platform::Collider* collider : Physics().OverlapSphere(transform().position(), serveRadius)) {
     SceneObject& other = collider->gameObject();
     if (!other.CompareTag("Customer")) continue;
     Customer* customer = other.GetComponent<Customer>();
@@ -165,9 +164,13 @@ void Player::DeliverGoods(CommodityType type, Customer& customer) {
 // --- Money ----------------------------------------------------------------------------------------------------------
 
 void Player::FoundMoney() {
-  auto& physics = engine().System<platform::Physics>();
-  for (platform::Collider* collider : physics.OverlapSphere(transform().position(), checkMoneyRadius))
+  for (platform::Collider* collider : Physics().OverlapSphere(transform().position(), checkMoneyRadius))
     if (collider->gameObject().CompareTag("GroundMoney")) FlyMoneyIn(collider->gameObject());
+}
+
+platform::Physics& Player::Physics() {
+  if (!physics_) physics_ = &engine().System<platform::Physics>();
+  return *physics_;
 }
 
 void Player::FlyMoneyIn(SceneObject& money) {

@@ -12,6 +12,7 @@
 
 namespace platform {
 class Animator;
+class Physics;
 class SceneObject;
 class Text;
 }  // namespace platform
@@ -97,4 +98,8 @@ class Player : public Singleton<Player> {
  private:
   void Walk(platform::Vec3 direction);
   void FlyMoneyIn(platform::SceneObject& money);
+
+  // Looked up once: a system is found by hashing its type, and the searches ask for it twice a frame.
+  platform::Physics& Physics();
+  platform::Physics* physics_ = nullptr;
 };
