@@ -5,24 +5,6 @@
 
 namespace platform {
 
-int ColliderGrid::CellOf(float coordinate) {
-  constexpr float kLimit = 1e6f;  // far-off or broken coordinates clamp to the edge cells instead of overflowing
-  const float cell = coordinate * (1.f / kCellSize);
-  if (!(cell > -kLimit)) return -int(kLimit);
-  if (!(cell < kLimit)) return int(kLimit);
-  const int truncated = int(cell);  // rounds toward zero; a floor without the library call
-  return cell < float(truncated) ? truncated - 1 : truncated;
-}
-
-ColliderGrid::CellRange ColliderGrid::CellsOf(Vec3 min, Vec3 max) {
-  return CellRange{CellOf(min.x), CellOf(min.z), CellOf(max.x), CellOf(max.z)};
-}
-
-int ColliderGrid::BucketOf(int x, int z) {
-  const unsigned h = unsigned(x) * 73856093u ^ unsigned(z) * 19349663u;
-  return int(h & unsigned(kBucketCount - 1));
-}
-
 void ColliderGrid::Insert(int slot, Vec3 min, Vec3 max) {
   assert(slot >= 0);
   if (size_t(slot) >= placements_.size()) {

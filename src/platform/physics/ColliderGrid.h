@@ -69,6 +69,26 @@ class ColliderGrid {
   int binnedCount_ = 0;
 };
 
+// --- Cells (inline: every query and every move asks for them) --------------------------------------------------
+
+inline int ColliderGrid::CellOf(float coordinate) {
+  constexpr float kLimit = 1e6f;  // far-off or broken coordinates clamp to the edge cells instead of overflowing
+  const float cell = coordinate * (1.f / kCellSize);
+  if (!(cell > -kLimit)) return -int(kLimit);
+  if (!(cell < kLimit)) return int(kLimit);
+  const int truncated = int(cell);  // rounds toward zero; a floor without the library call
+  return cell < float(truncated) ? truncated - 1 : truncated;
+}
+
+inline ColliderGrid::CellRange ColliderGrid::CellsOf(Vec3 min, Vec3 max) {
+  return CellRange{CellOf(min.x), CellOf(min.z), CellOf(max.x), CellOf(max.z)};
+}
+
+inline int ColliderGrid::BucketOf(int x, int z) {
+  const unsigned h = unsigned(x) * 73856093u ^ unsigned(z) * 19349663u;
+  return int(h & unsigned(kBucketCount - 1));
+}
+
 // --- Visits ----------------------------------------------------------------------------------------------------
 
 template <class F>
