@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -162,6 +163,7 @@ Animator::Animator(const Animator& other)
   Bind();
   if (!other.bound()) return;
   values_ = other.values_;
+  transitionInputsChanged_ = true;
   stateIndex_ = other.stateIndex_;
   state_ = other.state_;
 }
@@ -185,6 +187,7 @@ void Animator::Bind() {
   if (c == boundTo_) return;
   boundTo_ = c;
   values_.clear();
+  transitionInputsChanged_ = true;
   hooks_.clear();
   stateIndex_ = -1;
   state_ = AnimatorStateInfo{};
@@ -215,7 +218,7 @@ bool Animator::GetBool(const std::string& name) const {
 void Animator::SetBool(const std::string& name, bool value) {
   Bind();
   const int i = ParameterIndex(name, AnimatorParameter::Type::Bool);
-  if (i >= 0) values_[size_t(i)] = value ? 1 : 0;
+  if (i >= 0) SetValue(i, value ? 1 : 0);
 }
 
 int Animator::GetInteger(const std::string& name) const {
@@ -227,7 +230,7 @@ int Animator::GetInteger(const std::string& name) const {
 void Animator::SetInteger(const std::string& name, int value) {
   Bind();
   const int i = ParameterIndex(name, AnimatorParameter::Type::Int);
-  if (i >= 0) values_[size_t(i)] = value;
+  if (i >= 0) SetValue(i, value);
 }
 
 void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
@@ -278,6 +281,7 @@ void Animator::EnterState(int index, float normalizedTime) {
   const AnimatorState& s = controller_->states[size_t(index)];
   const AnimationClip* clip = s.clip.empty() ? nullptr : controller_->FindClip(s.clip);
   stateIndex_ = index;
+  transitionInputsChanged_ = true;
   state_ = AnimatorStateInfo{s.name, clip ? clip->length : 0.f, clip ? clip->loop : true, normalizedTime};
   // Copies: a hook or listener may play another state or change the listener list.
   const AnimatorStateInfo entered = state_;
@@ -292,20 +296,32 @@ void Animator::Advance(float deltaTime) {
   state_.normalizedTime += deltaTime * speed / state_.length;
 }
 
+void Animator::SetValue(int index, int value) {
+  if (values_[size_t(index)] == value) return;
+  values_[size_t(index)] = value;
+  transitionInputsChanged_ = true;
+}
+
 void Animator::FireTransition() {
+  if (!transitionInputsChanged_ && state_.normalizedTime < nextExitTime_) return;
+  transitionInputsChanged_ = false;
+  nextExitTime_ = std::numeric_limits<float>::infinity();
   for (const AnimatorTransition& t : controller_->transitions) {
     const int to = t.toIndex >= 0 ? t.toIndex : controller_->FindState(t.to);
     int from = t.fromIndex;
     if (from == -1) from = t.from == kAnyState ? AnimatorTransition::kFromAnyState : controller_->FindState(t.from);
     const bool fromHere = from == AnimatorTransition::kFromAnyState ? to != stateIndex_ : from == stateIndex_;
-    if (!fromHere || !Holds(t)) continue;
+    if (!fromHere || !ConditionsHold(t)) continue;
+    if (t.exitTime >= 0.f && state_.normalizedTime < t.exitTime) {
+      nextExitTime_ = std::min(nextExitTime_, t.exitTime);
+      continue;
+    }
     EnterState(to, 0.f);
     return;
   }
 }
 
-bool Animator::Holds(const AnimatorTransition& transition) const {
-  if (transition.exitTime >= 0.f && state_.normalizedTime < transition.exitTime) return false;
+bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
   return std::all_of(transition.conditions.begin(), transition.conditions.end(),
                      [this](const AnimatorCondition& c) { return Holds(c); });
 }

@@ -192,7 +192,8 @@ class Animator : public ComponentOf<Animator> {
   void EnterDefaultStateIfNone();
   void Advance(float deltaTime);
   void FireTransition();
-  bool Holds(const AnimatorTransition& transition) const;
+  void SetValue(int index, int value);
+  bool ConditionsHold(const AnimatorTransition& transition) const;
   bool Holds(const AnimatorCondition& condition) const;
   /// Index of the parameter when it exists with that type; else logs once and gives -1.
   int ParameterIndex(const std::string& name, AnimatorParameter::Type type) const;
@@ -202,6 +203,10 @@ class Animator : public ComponentOf<Animator> {
   std::vector<int> values_;  // parallel to controller's parameters
   int stateIndex_ = -1;
   AnimatorStateInfo state_;
+  // Transitions hang on the state, the parameters and the state's time only: while the first two stay as they
+  // were at the last look, none can fire before the state's time reaches `nextExitTime_`.
+  bool transitionInputsChanged_ = true;
+  float nextExitTime_ = 0.f;
   std::vector<std::vector<std::unique_ptr<AnimatorStateHook>>> hooks_;  // per state
   std::vector<std::pair<int, StateEnterListener>> listeners_;
   int nextListenerId_ = 1;

@@ -142,6 +142,36 @@ TEST_F(AnimatorTest, TransitionsFromAnyStateAndOnExitTime) {
   EXPECT_EQ(animator->currentStateName(), "Idle");
 }
 
+// A transition that waits for both a parameter and the state's time fires on whichever comes last, however long
+// the animator has stood with neither changing.
+TEST_F(AnimatorTest, AnExitTimeTransitionFiresWhenItsConditionAndItsTimeHaveBothCome) {
+  animator->SetController(Controller(R"({
+    "clips": [{"name": "Count", "length": 1.0}],
+    "parameters": {"Paid": false},
+    "states": [{"name": "Count", "clip": "Count"}, {"name": "Leave"}, {"name": "Early"}],
+    "transitions": [{"from": "Count", "to": "Leave", "exitTime": 2.0, "bool": "Paid"},
+                    {"from": "Count", "to": "Early", "exitTime": 0.5, "bool": "Paid", "value": false}]})"));
+  animator->SetBool("Paid", true);  // the second transition never holds
+  RunFor(1.9f);
+  EXPECT_EQ(animator->currentStateName(), "Count");
+  RunFor(0.2f);
+  EXPECT_EQ(animator->currentStateName(), "Leave") << "the time came last";
+
+  animator->Play("Count");
+  animator->SetBool("Paid", false);
+  RunFor(0.4f);
+  EXPECT_EQ(animator->currentStateName(), "Count");
+  animator->SetBool("Paid", true);  // past 0.5 the second would fire; now only the first can
+  RunFor(1.0f);
+  animator->SetBool("Paid", false);
+  RunFor(kFrame);
+  EXPECT_EQ(animator->currentStateName(), "Early") << "its time had come while its condition did not hold";
+  animator->Play("Count", 0, 3.f);
+  animator->SetBool("Paid", true);
+  RunFor(kFrame);
+  EXPECT_EQ(animator->currentStateName(), "Leave") << "the condition came last";
+}
+
 TEST_F(AnimatorTest, PlayStartsAStateFromANormalisedTimeThatAdvancesWithGameTime) {
   animator->Play("Money", 0, 0.25f);
   EXPECT_EQ(animator->currentStateName(), "Money");
