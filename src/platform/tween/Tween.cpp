@@ -15,12 +15,13 @@ constexpr double kMinLoopLength = 1e-6;
 constexpr double kEndless = std::numeric_limits<double>::infinity();
 }  // namespace
 
-Tween::Tween(float duration, Ease ease) : duration_(std::max(duration, 0.f)), ease_(ease) {}
+Tween::Tween(float duration, Ease ease) : duration_(std::max(duration, 0.f)), ease_(ease) { SettingsChanged(); }
 
 // --- Settings ------------------------------------------------------------------------------------------------
 
 Tween& Tween::SetEase(Ease ease) {
   ease_ = ease;
+  SettingsChanged();
   return *this;
 }
 
@@ -33,6 +34,7 @@ Tween& Tween::SetDelay(float seconds) {
 Tween& Tween::SetLoops(int loops, LoopType type) {
   loops_ = loops == 0 ? 1 : std::max(loops, -1);
   loopType_ = type;
+  SettingsChanged();
   return *this;
 }
 
@@ -157,8 +159,6 @@ float Tween::Duration(bool includeLoops) const {
   return Loops() < 0 ? std::numeric_limits<float>::infinity() : duration_ * static_cast<float>(Loops());
 }
 
-int Tween::Loops() const { return loops_ < 0 && duration_ <= 0.f ? 1 : loops_; }
-
 int Tween::CompletedLoops() const {
   if (IsComplete()) return Loops();
   return static_cast<int>(point_.loop);
@@ -166,9 +166,17 @@ int Tween::CompletedLoops() const {
 
 bool Tween::TargetsAlive() const { return !hasTarget_ || target_.get() != nullptr; }
 
-double Tween::LoopLength() const { return std::max(static_cast<double>(duration_), kMinLoopLength); }
+void Tween::SetDuration(float seconds) {
+  duration_ = seconds;
+  SettingsChanged();
+}
 
-double Tween::RunLength() const { return Loops() < 0 ? kEndless : LoopLength() * Loops(); }
+void Tween::SettingsChanged() {
+  loopCount_ = loops_ < 0 && duration_ <= 0.f ? 1 : loops_;
+  loopLength_ = std::max(static_cast<double>(duration_), kMinLoopLength);
+  runLength_ = loopCount_ < 0 ? kEndless : loopLength_ * loopCount_;
+  shape_ = Shape(point_);
+}
 
 void Tween::Fire(const Callback& call) {
   if (!call) return;
@@ -210,9 +218,11 @@ Tween::Arrival Tween::Goto(double elapsed, bool silent) {
   }
   const double from = elapsed_;
   const LoopPoint fromPoint = point_;
+  const float fromShape = shape_;
   elapsed_ = elapsed;
   point_ = Split(elapsed);
-  RenderCrossing(fromPoint, point_, silent);
+  shape_ = Shape(point_);
+  RenderCrossing(fromPoint, fromShape, point_, shape_, silent);
   if (silent) return Arrival::None;
   Fire(onUpdate_);
   const double run = RunLength();
@@ -223,18 +233,18 @@ Tween::Arrival Tween::Goto(double elapsed, bool silent) {
 
 // A move that crosses loop boundaries finishes the loop it leaves, then (for restart loops) jumps silently to the
 // other end before entering the loop it arrives in. Skipped loops in between only count.
-void Tween::RenderCrossing(LoopPoint from, LoopPoint to, bool silent) {
+void Tween::RenderCrossing(LoopPoint from, float fromShape, LoopPoint to, float toShape, bool silent) {
   if (from.loop == to.loop) {
-    Render(Shape(from), Shape(to), silent);
+    Render(fromShape, toShape, silent);
     return;
   }
   const bool forward = to.loop > from.loop;
   const double len = LoopLength();
-  Render(Shape(from), Shape({from.loop, forward ? len : 0.0}), silent);
+  Render(fromShape, Shape({from.loop, forward ? len : 0.0}), silent);
   if (forward && !silent)
     for (long long k = from.loop; k < to.loop; ++k) Fire(onStepComplete_);
   if (loopType_ == LoopType::Restart) Render(forward ? 1.f : 0.f, forward ? 0.f : 1.f, true);
-  Render(Shape({to.loop, forward ? 0.0 : len}), Shape(to), silent);
+  Render(Shape({to.loop, forward ? 0.0 : len}), toShape, silent);
 }
 
 // The end of a forward run stops the tween and, unless a callback took control of it, kills it (auto-kill);
@@ -264,6 +274,7 @@ void Tween::Drive(double elapsed, bool silent) {
 Tween::LoopPoint Tween::Split(double elapsed) const {
   const double len = LoopLength();
   if (Loops() >= 0 && elapsed >= RunLength()) return {Loops() - 1, len};
+  if (Loops() == 1) return {0, std::max(elapsed, 0.0)};  // what the division below gives for a single loop
   const double loop = std::floor(std::max(elapsed, 0.0) / len);
   return {static_cast<long long>(loop), std::max(elapsed - loop * len, 0.0)};
 }

@@ -86,7 +86,7 @@ class Tween : public Referable {
   float ElapsedPercentage(bool includeLoops = true) const;
   /// Seconds of one loop, or of all loops (infinity for endless loops). The delay is not included.
   float Duration(bool includeLoops = true) const;
-  int Loops() const;
+  int Loops() const { return loopCount_; }
   int CompletedLoops() const;
   float Delay() const { return delay_; }
   Ease ease() const { return ease_; }
@@ -105,14 +105,14 @@ class Tween : public Referable {
   /// False once the target, or for sequences any nested target, is gone.
   virtual bool TargetsAlive() const;
 
-  void SetDuration(float seconds) { duration_ = seconds; }
+  void SetDuration(float seconds);
   bool relative() const { return relative_; }
   bool startedUp() const { return startedUp_; }
   double elapsed() const { return elapsed_; }
   /// Seconds of one loop as used for timing (never zero).
-  double LoopLength() const;
+  double LoopLength() const { return loopLength_; }
   /// Seconds of the whole run as used for timing (infinity for endless loops).
-  double RunLength() const;
+  double RunLength() const { return runLength_; }
   static void Fire(const Callback& call);
 
  private:
@@ -127,7 +127,7 @@ class Tween : public Referable {
   void Step(float gameDelta, float realDelta);
   void Advance(double delta);
   Arrival Goto(double elapsed, bool silent);
-  void RenderCrossing(LoopPoint from, LoopPoint to, bool silent);
+  void RenderCrossing(LoopPoint from, float fromShape, LoopPoint to, float toShape, bool silent);
   void Settle(Arrival arrival);
   void FireArrival(Arrival arrival);
   /// Moves a tween nested in a sequence to `elapsed`, with its callbacks unless `silent`.
@@ -136,12 +136,18 @@ class Tween : public Referable {
   bool CanControl() const { return !killed_ && !parent_; }
   LoopPoint Split(double elapsed) const;
   float Shape(LoopPoint point) const;
+  /// Works out again what the timing and easing settings imply.
+  void SettingsChanged();
 
   float duration_;
   float delay_ = 0.f;
   double delayLeft_ = 0.0;
   double elapsed_ = 0.0;
   LoopPoint point_{0, 0.0};  // elapsed_ split into loop and position, kept with it
+  // Implied by the settings, which change rarely, and asked at every step.
+  int loopCount_ = 1;
+  double loopLength_ = 0.0, runLength_ = 0.0;
+  float shape_ = 0.f;  // the eased fraction of point_, where the next move comes from
   int loops_ = 1;
   LoopType loopType_ = LoopType::Restart;
   Ease ease_;
