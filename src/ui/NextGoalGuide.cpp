@@ -121,7 +121,8 @@ void NextGoalGuide::Update() {
   }
   const float step = fadeSeconds > 0.f ? time.deltaTime / fadeSeconds : 1.f;
   visibility_ = std::clamp(visibility_ + (Wanted() ? step : -step), 0.f, 1.f);
-  Place();
+  // Hidden, the arrow and the spot are inactive: placing them waits until they show again.
+  if (visibility_ > 0.f) Place();
   Tint();
 }
 

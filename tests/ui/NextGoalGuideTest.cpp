@@ -184,6 +184,24 @@ TEST_F(GuideInTheGame, TheSettingsSwitchTurnsItOffAndOn) {
   EXPECT_FLOAT_EQ(guide->visibility(), 1.f);
 }
 
+TEST_F(GuideInTheGame, ShownAgainItLiesAtTheShopKeepersFeetWhereverHeWentMeanwhile) {
+  SettingManager::Instance()->ClickGuide();
+  Seconds(1.f);
+  ASSERT_FLOAT_EQ(guide->visibility(), 0.f);
+  Player& p = player();
+  p.isCanMove = false;
+  p.transform().SetPosition(p.transform().position() + Vec3(3.f, 0.f, -2.f));
+  SettingManager::Instance()->ClickGuide();
+  for (int frame = 0; frame < 10 && guide->visibility() == 0.f; ++frame) engine.Frame(kFrame);
+  ASSERT_GT(guide->visibility(), 0.f) << "the frame it begins to show";
+  const Vec3 arrow = scene->Find("/GoalGuide/Arrow")->transform().position();
+  EXPECT_NEAR(platform::FlatDistance(arrow, p.transform().position()), guide->arrowDistance, 1e-3f);
+  const Vec3 toGoal = glm::normalize(Vec3(guide->target().at - p.transform().position()) * Vec3(1, 0, 1));
+  EXPECT_GT(glm::dot(Ahead(), toGoal), 0.99f);
+  const Vec3 spot = scene->Find("/GoalGuide/Spot")->transform().position();
+  EXPECT_LT(platform::FlatDistance(spot, guide->target().at), 1e-3f);
+}
+
 TEST_F(GuideInTheGame, AnExperiencedPlayerSeesItOnlyAfterStandingIdle) {
   guide->experiencedBuildings = 1;  // the store has more bought already
   Player& p = player();
