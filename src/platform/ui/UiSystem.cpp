@@ -1,7 +1,6 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <typeinfo>
 #include <utility>
@@ -182,7 +181,10 @@ void UiSystem::AddNodes(SceneObject& object, int parent, CanvasTree& tree) {
     }
   }
   node.endPart = int(tree.parts.size());
-  if (node.rect) tree.rects.push_back(index);
+  if (node.rect) {
+    tree.rects.push_back(index);
+    tree.rectsOwn.push_back(node.rect);
+  }
   tree.nodes.push_back(node);
   for (const auto& child : object.children())
     if (child->activeSelf()) AddNodes(*child, index, tree);
@@ -211,9 +213,13 @@ bool UiSystem::CanvasTree::SameShape(const CanvasTree& other) const {
 // Any change anywhere in the scene's tree makes the check again, but most happen elsewhere: only a change of this
 // canvas's own part of the tree rebuilds it.
 void UiSystem::Refresh(Canvas& canvas, CanvasTree& tree) const {
+  const Scene* scene = canvas.gameObject().scene();
+  if (!scene || tree.scene != scene || tree.version != scene->structureVersion()) Rebuild(canvas, tree);
+}
+
+void UiSystem::Rebuild(Canvas& canvas, CanvasTree& tree) const {
   SceneObject& root = canvas.gameObject();
   const Scene* scene = root.scene();
-  if (scene && tree.scene == scene && tree.version == scene->structureVersion()) return;
   const SceneObject* parent = root.parent();
   size_t next = 0;
   const bool same = tree.parentId == (parent ? parent->instanceId() : 0) &&
@@ -224,6 +230,7 @@ void UiSystem::Refresh(Canvas& canvas, CanvasTree& tree) const {
     fresh.nodes.clear();
     fresh.parts.clear();
     fresh.rects.clear();
+    fresh.rectsOwn.clear();
     fresh.parentId = parent ? parent->instanceId() : 0;
     fresh.parentComponents = parent ? parent->components().size() : 0;
     fresh.outer = parent ? parent->GetComponent<RectTransform>() : nullptr;
@@ -231,6 +238,7 @@ void UiSystem::Refresh(Canvas& canvas, CanvasTree& tree) const {
     fresh.shape = fresh.SameShape(tree) ? tree.shape : tree.shape + 1;
     std::swap(tree, fresh);
   }
+  tree.rootCanvas = canvas.isRootCanvas();
   tree.scene = scene;
   tree.version = scene ? scene->structureVersion() : 0;
 }
@@ -313,8 +321,12 @@ UiSystem::LayoutInputs UiSystem::InputsOf(Canvas& canvas, const CanvasTree& tree
   LayoutInputs in;
   if (tree.outer) in.outer = tree.outer->rect();
   in.screenSpace = canvas.isScreenSpace();
-  if (!in.screenSpace) return in;
-  LayoutInputs::Placement& p = in.placement;
+  if (in.screenSpace) in.placement = PlacementOf(canvas);
+  return in;
+}
+
+UiSystem::LayoutInputs::Placement UiSystem::PlacementOf(Canvas& canvas) const {
+  LayoutInputs::Placement p;
   p.screen = {float(engine_.screen.width), float(engine_.screen.height)};
   p.bottomInset = engine_.screen.bottomInset;
   p.scaleFactor = canvas.scaleFactor();
@@ -322,19 +334,22 @@ UiSystem::LayoutInputs UiSystem::InputsOf(Canvas& canvas, const CanvasTree& tree
   p.rootPosition = root.localPosition();
   p.rootScale = root.localScale();
   p.rootRotation = root.localRotation();
-  return in;
+  return p;
 }
 
 UiSystem::RectInputs UiSystem::InputsOf(const RectTransform& rect) {
   return {rect.anchorMin, rect.anchorMax, rect.pivot, rect.sizeDelta};
 }
 
-bool UiSystem::Unchanged(const CanvasTree& tree, const LayoutState& state, const LayoutInputs& inputs) {
-  if (!state.laidOut || state.shape != tree.shape || !(state.inputs == inputs)) return false;
-  for (size_t k = 0; k < tree.rects.size(); ++k) {
-    const RectInputs now = InputsOf(*tree.nodes[size_t(tree.rects[k])].rect);
-    if (std::memcmp(&state.rectInputs[k], &now, sizeof now) != 0) return false;
-  }
+// Runs for every canvas twice a frame: reads only what the canvas's kind of layout reads.
+bool UiSystem::Unchanged(Canvas& canvas, const CanvasTree& tree, const LayoutState& state) const {
+  const LayoutInputs& last = state.inputs;
+  if (!state.laidOut || state.shape != tree.shape || last.screenSpace != canvas.isScreenSpace()) return false;
+  if (tree.outer ? !(last.outer == tree.outer->rect()) : last.outer.has_value()) return false;
+  if (last.screenSpace && !(last.placement == PlacementOf(canvas))) return false;
+  const RectInputs* laid = state.rectInputs.data();
+  for (size_t k = 0, n = tree.rectsOwn.size(); k < n; ++k)
+    if (!SameBits(laid[k], InputsOf(*tree.rectsOwn[k]))) return false;
   return true;
 }
 
@@ -342,8 +357,8 @@ bool UiSystem::Unchanged(const CanvasTree& tree, const LayoutState& state, const
 // layout is skipped: most frames nothing of the interface's rectangles changes.
 void UiSystem::Layout(Canvas& canvas, CanvasTree& tree, LayoutState& state) {
   Refresh(canvas, tree);
+  if (Unchanged(canvas, tree, state)) return;
   const LayoutInputs inputs = InputsOf(canvas, tree);
-  if (Unchanged(tree, state, inputs)) return;
   laidOut_.resize(tree.nodes.size());
   state.rectInputs.resize(tree.rects.size());
   for (size_t k = 0; k < tree.rects.size(); ++k) {
@@ -373,9 +388,11 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
 void UiSystem::LayoutAll() {
   // Root canvases lay out apart from one another, so the drawing order (and its sort) has no say here.
   for (size_t i = 0; i < canvases_.size(); ++i) {
-    Canvas* c = canvases_[i].canvas.get();
-    if (c && c->isActiveAndEnabled() && !c->gameObject().IsDestroyed() && c->isRootCanvas())
-      Layout(*c, canvases_[i].tree, canvases_[i].layout);
+    CanvasEntry& entry = canvases_[i];
+    Canvas* c = entry.canvas.get();
+    if (!c || !c->isActiveAndEnabled() || c->gameObject().IsDestroyed()) continue;
+    Refresh(*c, entry.tree);
+    if (entry.tree.rootCanvas) Layout(*c, entry.tree, entry.layout);
   }
 }
 

@@ -14,6 +14,8 @@
 //  - up: the pressed object gets the up; then a click, if the pointer is released over an element whose click
 //    handler is that same object; then the drag target gets OnEndDrag if a drag began.
 // A handler that throws has its message logged; routing goes on.
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <typeinfo>
@@ -126,7 +128,9 @@ class UiSystem : public EngineSystem {
     unsigned long long version = 0;
     std::vector<Node> nodes;
     std::vector<Part> parts;
-    std::vector<int> rects;  // the nodes with a rectangle, in order
+    std::vector<int> rects;                        // the nodes with a rectangle, in order
+    std::vector<const RectTransform*> rectsOwn;  // and their rectangles
+    bool rootCanvas = true;  // as Canvas::isRootCanvas says: no canvas above it
     // The canvas's parent, as for a node, and the rectangle on it.
     int parentId = 0;
     size_t parentComponents = 0;
@@ -137,6 +141,7 @@ class UiSystem : public EngineSystem {
   };
   /// Brings `tree` in line with the scene's tree.
   void Refresh(Canvas& canvas, CanvasTree& tree) const;
+  void Rebuild(Canvas& canvas, CanvasTree& tree) const;
   static void AddNodes(SceneObject& object, int parent, CanvasTree& tree);
   /// True when `object` and its active descendants are, from node `next` on, the nodes of `tree`.
   static bool Matches(const SceneObject& object, size_t& next, const CanvasTree& tree);
@@ -164,6 +169,13 @@ class UiSystem : public EngineSystem {
   struct RectInputs {
     Vec2 anchorMin, anchorMax, pivot, sizeDelta;
   };
+  static bool SameBits(const RectInputs& a, const RectInputs& b) {
+    std::uint64_t x[4], y[4];
+    static_assert(sizeof x == sizeof a);
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
+  }
   struct LayoutState {
     bool laidOut = false;                // the last layout read the inputs below
     unsigned shape = 0;                  // of the tree it laid out
@@ -171,9 +183,10 @@ class UiSystem : public EngineSystem {
     std::vector<RectInputs> rectInputs;  // by entry of the tree's `rects`
   };
   LayoutInputs InputsOf(Canvas& canvas, const CanvasTree& tree) const;
+  LayoutInputs::Placement PlacementOf(Canvas& canvas) const;
   static RectInputs InputsOf(const RectTransform& rect);
   /// True when neither the canvas nor any rectangle of the tree changed what it gives the layout since the last.
-  static bool Unchanged(const CanvasTree& tree, const LayoutState& state, const LayoutInputs& inputs);
+  bool Unchanged(Canvas& canvas, const CanvasTree& tree, const LayoutState& state) const;
   struct CanvasEntry {
     Ref<Canvas> canvas;
     mutable CanvasTree tree;
