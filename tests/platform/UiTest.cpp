@@ -558,6 +558,27 @@ TEST(CanvasScaler, ScaleFactorBlendsWidthAndHeightLogarithmically) {
         << c.screen.x << "x" << c.screen.y << " match " << c.match;
 }
 
+TEST(CanvasScaler, TheScaleFactorFollowsEachOfItsInputs) {
+  CanvasScaler scaler;
+  scaler.referenceResolution = {1080, 1920};
+  const auto expect = [&](Vec2 screen, const char* after) {
+    EXPECT_FLOAT_EQ(scaler.ComputeScaleFactor(screen),
+                    CanvasScaler::ScaleWithScreenSize(screen, scaler.referenceResolution, scaler.matchWidthOrHeight))
+        << after;
+  };
+  expect({540, 960}, "first");
+  expect({1080, 960}, "a wider screen");
+  scaler.referenceResolution = {540, 960};
+  expect({1080, 960}, "another reference");
+  scaler.matchWidthOrHeight = 1.f;
+  expect({1080, 960}, "matching the height");
+  scaler.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+  scaler.scaleFactor = 3.f;
+  EXPECT_FLOAT_EQ(scaler.ComputeScaleFactor({1080, 960}), 3.f);
+  scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  expect({1080, 960}, "back to the blend");
+}
+
 TEST_F(UiTest, AScreenCanvasMeasuresTheScreenInCanvasUnits) {
   SceneObject& canvas = AddCanvas("Canvas");
   auto& scaler = canvas.AddComponent<CanvasScaler>();

@@ -6,7 +6,11 @@ namespace platform {
 
 float CanvasScaler::ComputeScaleFactor(Vec2 screen) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
-  return ScaleWithScreenSize(screen, referenceResolution, matchWidthOrHeight);
+  if (!last_.known || last_.screen != screen || last_.reference != referenceResolution ||
+      last_.match != matchWidthOrHeight)
+    last_ = {screen, referenceResolution, matchWidthOrHeight,
+             ScaleWithScreenSize(screen, referenceResolution, matchWidthOrHeight), true};
+  return last_.factor;
 }
 
 float CanvasScaler::ScaleWithScreenSize(Vec2 screen, Vec2 reference, float match) {

@@ -24,6 +24,16 @@ class CanvasScaler : public ComponentOf<CanvasScaler> {
   /// 2 ^ lerp(log2(screen.x / reference.x), log2(screen.y / reference.y), clamp01(match)); 1 when a size is not
   /// positive.
   static float ScaleWithScreenSize(Vec2 screen, Vec2 reference, float match);
+
+ private:
+  /// The last blend worked out, and what it was worked out from: the layout asks for it every frame.
+  struct Blend {
+    Vec2 screen{0.f}, reference{0.f};
+    float match = 0.f;
+    float factor = 0.f;
+    bool known = false;
+  };
+  mutable Blend last_;
 };
 
 }  // namespace platform

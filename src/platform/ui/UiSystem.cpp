@@ -1,6 +1,8 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <typeinfo>
 #include <utility>
@@ -202,7 +204,7 @@ bool UiSystem::Matches(const SceneObject& object, size_t& next, const CanvasTree
 }
 
 bool UiSystem::CanvasTree::SameShape(const CanvasTree& other) const {
-  if (nodes.size() != other.nodes.size() || parentId != other.parentId || outer != other.outer) return false;
+  if (nodes.size() != other.nodes.size() || parentId() != other.parentId() || outer != other.outer) return false;
   for (size_t i = 0; i < nodes.size(); ++i)
     if (nodes[i].id != other.nodes[i].id || nodes[i].rect != other.nodes[i].rect ||
         nodes[i].parent != other.nodes[i].parent)
@@ -217,74 +219,86 @@ void UiSystem::Refresh(Canvas& canvas, CanvasTree& tree) const {
   if (!scene || tree.scene != scene || tree.version != scene->structureVersion()) Rebuild(canvas, tree);
 }
 
+bool UiSystem::SameAncestors(const SceneObject& object, const CanvasTree& tree) {
+  size_t k = 0;
+  for (const SceneObject* o = object.parent(); o; o = o->parent(), ++k)
+    if (k >= tree.ancestors.size() || tree.ancestors[k] != std::pair(o->instanceId(), o->components().size()))
+      return false;
+  return k == tree.ancestors.size();
+}
+
 void UiSystem::Rebuild(Canvas& canvas, CanvasTree& tree) const {
   SceneObject& root = canvas.gameObject();
   const Scene* scene = root.scene();
-  const SceneObject* parent = root.parent();
   size_t next = 0;
-  const bool same = tree.parentId == (parent ? parent->instanceId() : 0) &&
-                    tree.parentComponents == (parent ? parent->components().size() : 0) &&
-                    Matches(root, next, tree) && next == tree.nodes.size();
-  if (!same) {
+  if (!SameAncestors(root, tree) || !Matches(root, next, tree) || next != tree.nodes.size()) {
     CanvasTree& fresh = spareTree_;
     fresh.nodes.clear();
     fresh.parts.clear();
     fresh.rects.clear();
     fresh.rectsOwn.clear();
-    fresh.parentId = parent ? parent->instanceId() : 0;
-    fresh.parentComponents = parent ? parent->components().size() : 0;
+    fresh.ancestors.clear();
+    for (const SceneObject* o = root.parent(); o; o = o->parent())
+      fresh.ancestors.emplace_back(o->instanceId(), o->components().size());
+    const SceneObject* parent = root.parent();
     fresh.outer = parent ? parent->GetComponent<RectTransform>() : nullptr;
     AddNodes(root, CanvasTree::kCanvasObject, fresh);
     fresh.shape = fresh.SameShape(tree) ? tree.shape : tree.shape + 1;
+    fresh.rootCanvas = canvas.isRootCanvas();
     std::swap(tree, fresh);
   }
-  tree.rootCanvas = canvas.isRootCanvas();
   tree.scene = scene;
   tree.version = scene ? scene->structureVersion() : 0;
 }
 
-void UiSystem::Collect(const CanvasTree& tree, Canvas& canvas, std::vector<DrawItem>& out) const {
+void UiSystem::Walk(const CanvasTree& tree) const {
   const std::optional<Rect> outer = tree.outer ? std::optional<Rect>(tree.outer->rect()) : std::nullopt;
   drawn_.resize(tree.nodes.size());
-  for (size_t i = 0; i < tree.nodes.size();) {
+  for (size_t i = 0; i < tree.nodes.size(); ++i) {
     const CanvasTree::Node& node = tree.nodes[i];
-    SceneObject& object = *node.object;
-    if (node.parent != CanvasTree::kCanvasObject && (!object.activeSelf() || object.IsDestroyed())) {
-      i = size_t(node.end);  // not drawn, nor anything below it
-      continue;
-    }
+    NodeDraw& own = drawn_[i];
     std::optional<Rect> parentRect = outer;
     bool clipped = false;
     Rect clip{};
     if (node.parent != CanvasTree::kCanvasObject) {
       const NodeDraw& parent = drawn_[size_t(node.parent)];
+      own.drawn = parent.drawn && node.object->activeSelf() && !node.object->IsDestroyed();
+      if (!own.drawn) continue;
       parentRect = parent.hasRect ? std::optional<Rect>(parent.rect) : std::nullopt;
       clipped = parent.clipped;
       clip = parent.clip;
+    } else {
+      own.drawn = true;
     }
-    NodeDraw& own = drawn_[i];
     own.hasRect = node.rect != nullptr;  // a graphic without a rectangle is not drawn
     if (own.hasRect) {
       own.rect = node.rect->RectWithin(parentRect);
-      const Mat4& localToWorld = object.transform().localToWorld();
       bool masks = false;
       for (int p = node.firstPart; p < node.endPart; ++p)
         masks = masks || (tree.parts[size_t(p)].mask && tree.parts[size_t(p)].component->enabled());
       if (masks) {
-        const Rect bounds = ScreenBounds(own.rect, localToWorld);
+        const Rect bounds = ScreenBounds(own.rect, node.object->transform().localToWorld());
         clip = clipped ? clip.Intersect(bounds) : bounds;
         clipped = true;
-      }
-      for (int p = node.firstPart; p < node.endPart; ++p) {
-        const CanvasTree::Part& part = tree.parts[size_t(p)];
-        if (!part.mask && part.component->enabled())
-          out.push_back({static_cast<Graphic*>(part.component), node.rect, &canvas, own.rect, localToWorld, clipped,
-                         clip});
       }
     }
     own.clipped = clipped;
     own.clip = clip;
-    ++i;
+  }
+}
+
+void UiSystem::Collect(const CanvasTree& tree, Canvas& canvas, std::vector<DrawItem>& out) const {
+  Walk(tree);
+  for (size_t i = 0; i < tree.nodes.size(); ++i) {
+    const NodeDraw& own = drawn_[i];
+    if (!own.drawn || !own.hasRect) continue;
+    const CanvasTree::Node& node = tree.nodes[i];
+    for (int p = node.firstPart; p < node.endPart; ++p) {
+      const CanvasTree::Part& part = tree.parts[size_t(p)];
+      if (!part.mask && part.component->enabled())
+        out.push_back({static_cast<Graphic*>(part.component), node.rect, &canvas, own.rect,
+                       node.object->transform().localToWorld(), own.clipped, own.clip});
+    }
   }
 }
 
@@ -341,6 +355,20 @@ UiSystem::RectInputs UiSystem::InputsOf(const RectTransform& rect) {
   return {rect.anchorMin, rect.anchorMax, rect.pivot, rect.sizeDelta};
 }
 
+namespace {
+
+/// Bit for bit: the check runs for every rectangle every frame, and a value written again unchanged has the same
+/// bits.
+bool SameBits(Vec2 a, Vec2 b) {
+  std::uint64_t x, y;
+  static_assert(sizeof x == sizeof a);
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
+}
+
+}  // namespace
+
 // Runs for every canvas twice a frame: reads only what the canvas's kind of layout reads.
 bool UiSystem::Unchanged(Canvas& canvas, const CanvasTree& tree, const LayoutState& state) const {
   const LayoutInputs& last = state.inputs;
@@ -348,8 +376,13 @@ bool UiSystem::Unchanged(Canvas& canvas, const CanvasTree& tree, const LayoutSta
   if (tree.outer ? !(last.outer == tree.outer->rect()) : last.outer.has_value()) return false;
   if (last.screenSpace && !(last.placement == PlacementOf(canvas))) return false;
   const RectInputs* laid = state.rectInputs.data();
-  for (size_t k = 0, n = tree.rectsOwn.size(); k < n; ++k)
-    if (!SameBits(laid[k], InputsOf(*tree.rectsOwn[k]))) return false;
+  for (size_t k = 0, n = tree.rectsOwn.size(); k < n; ++k) {
+    const RectTransform& r = *tree.rectsOwn[k];
+    const RectInputs& l = laid[k];
+    if (!(SameBits(l.anchorMin, r.anchorMin) & SameBits(l.anchorMax, r.anchorMax) & SameBits(l.pivot, r.pivot) &
+          SameBits(l.sizeDelta, r.sizeDelta)))
+      return false;
+  }
   return true;
 }
 
@@ -412,14 +445,28 @@ void UiSystem::OnSceneUnloading(Scene&) {
 
 // --- Pointer routing ------------------------------------------------------------------------------------------
 
+// The topmost graphic is the last one drawn: canvases from the top, and in each the nodes and their graphics
+// from the last.
 Graphic* UiSystem::Raycast(Vec2 screen) const {
-  const std::vector<DrawItem> items = ScreenDrawList();
   const Ray ray = PointerRay(screen, nullptr);
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    if (!it->graphic->raycastTarget) continue;
-    if (it->clipped && !it->clip.Contains(screen)) continue;
-    const std::optional<Vec2> local = RayToLocalPoint(it->localToWorld, ray);
-    if (local && it->rect.Contains(*local)) return it->graphic;
+  const std::vector<const CanvasEntry*> canvases = SortedRoots(true);
+  for (auto entry = canvases.rbegin(); entry != canvases.rend(); ++entry) {
+    CanvasTree& tree = (*entry)->tree;
+    Refresh(*(*entry)->canvas, tree);
+    Walk(tree);
+    for (size_t i = tree.nodes.size(); i-- > 0;) {
+      const NodeDraw& own = drawn_[i];
+      if (!own.drawn || !own.hasRect || (own.clipped && !own.clip.Contains(screen))) continue;
+      const CanvasTree::Node& node = tree.nodes[i];
+      for (int p = node.endPart; p-- > node.firstPart;) {
+        const CanvasTree::Part& part = tree.parts[size_t(p)];
+        if (part.mask || !part.component->enabled()) continue;
+        auto* graphic = static_cast<Graphic*>(part.component);
+        if (!graphic->raycastTarget) continue;
+        const std::optional<Vec2> local = RayToLocalPoint(node.object->transform().localToWorld(), ray);
+        if (local && own.rect.Contains(*local)) return graphic;
+      }
+    }
   }
   return nullptr;
 }

@@ -14,8 +14,6 @@
 //  - up: the pressed object gets the up; then a click, if the pointer is released over an element whose click
 //    handler is that same object; then the drag target gets OnEndDrag if a drag began.
 // A handler that throws has its message logged; routing goes on.
-#include <cstdint>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <typeinfo>
@@ -131,10 +129,11 @@ class UiSystem : public EngineSystem {
     std::vector<int> rects;                        // the nodes with a rectangle, in order
     std::vector<const RectTransform*> rectsOwn;  // and their rectangles
     bool rootCanvas = true;  // as Canvas::isRootCanvas says: no canvas above it
-    // The canvas's parent, as for a node, and the rectangle on it.
-    int parentId = 0;
-    size_t parentComponents = 0;
-    const RectTransform* outer = nullptr;
+    /// The canvas's ancestors from its parent up, each as its id and its component count: while they stay, so
+    /// does whether a canvas is above it.
+    std::vector<std::pair<int, size_t>> ancestors;
+    const RectTransform* outer = nullptr;  // the rectangle on the canvas's parent
+    int parentId() const { return ancestors.empty() ? 0 : ancestors.front().first; }
     /// Grows when the objects, their rectangles or their parents change; not when the scene changes elsewhere.
     unsigned shape = 0;
     bool SameShape(const CanvasTree& other) const;
@@ -145,6 +144,10 @@ class UiSystem : public EngineSystem {
   static void AddNodes(SceneObject& object, int parent, CanvasTree& tree);
   /// True when `object` and its active descendants are, from node `next` on, the nodes of `tree`.
   static bool Matches(const SceneObject& object, size_t& next, const CanvasTree& tree);
+  static bool SameAncestors(const SceneObject& object, const CanvasTree& tree);
+  /// Works out each node's rectangle and clip (into drawn_); a hidden or destroyed node and what is below it are
+  /// not drawn.
+  void Walk(const CanvasTree& tree) const;
   void Collect(const CanvasTree& tree, Canvas& canvas, std::vector<DrawItem>& out) const;
 
   /// What a layout reads besides the tree's shape: the same inputs lay everything out where it already is.
@@ -164,18 +167,10 @@ class UiSystem : public EngineSystem {
       return screenSpace == o.screenSpace && outer == o.outer && (!screenSpace || placement == o.placement);
     }
   };
-  /// Compared bit for bit: the check runs for every rectangle every frame, and a value written again unchanged
-  /// has the same bits.
+  /// What a rectangle gives the layout.
   struct RectInputs {
     Vec2 anchorMin, anchorMax, pivot, sizeDelta;
   };
-  static bool SameBits(const RectInputs& a, const RectInputs& b) {
-    std::uint64_t x[4], y[4];
-    static_assert(sizeof x == sizeof a);
-    std::memcpy(x, &a, sizeof x);
-    std::memcpy(y, &b, sizeof y);
-    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2]) | (x[3] ^ y[3])) == 0;
-  }
   struct LayoutState {
     bool laidOut = false;                // the last layout read the inputs below
     unsigned shape = 0;                  // of the tree it laid out
@@ -207,6 +202,7 @@ class UiSystem : public EngineSystem {
   std::vector<Rect> laidOut_;  // the rectangles of the tree being laid out, by node
   /// What the draw pass keeps of each node of the tree it walks.
   struct NodeDraw {
+    bool drawn;
     bool hasRect;
     Rect rect;
     bool clipped;
