@@ -70,6 +70,9 @@ void BuildingController::InitStates(bool isAnim) {
       if (isAnim) PopIn(*canvas, PriceTagScale);
       break;
     case BuildingStates::Show:
+      // Shrunk before it shows, so that its obstacles come on cutting no ground and the navigation rebuilds the
+      // tiles under it once, when it has its full size.
+      if (isAnim) mode->transform().SetLocalScale(platform::Vec3(0.f));
       ShowForm(true, false, false, false);
       if (isAnim) PopIn(*mode, 1.f);
       break;

@@ -63,4 +63,14 @@ TEST(BuildingNavigation, BoughtObstacleIsWalkedAroundOnceItHasPoppedIn) {
   EXPECT_TRUE(roundTheEnd);
 }
 
+// Shown at its full size and then shrunk, it would cut its tiles twice: once as it comes on, once when it has grown.
+TEST(BuildingNavigation, BoughtObstacleRebuildsTheMeshOnceAsItPopsIn) {
+  BuildingOnTheMesh store(false);
+  const unsigned long long before = store.nav().meshChanges();
+  store.building->Show();
+  store.RunSeconds(BuildingController::PopInSeconds + 0.1);
+  store.nav().FindPath({-3.f, 0.f, -3.f}, {-3.f, 0.f, 3.f}, 0.5f);  // bakes whatever is still pending
+  EXPECT_EQ(store.nav().meshChanges(), before + 1);
+}
+
 }  // namespace

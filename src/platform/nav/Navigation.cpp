@@ -74,6 +74,9 @@ NavArea Footprint(const NavBoxCorners& corners) {
   return area;
 }
 
+// Scaled to nothing on the ground plane, a floor gives no ground and an obstacle cuts none.
+bool HasExtent(const NavArea& area) { return area.hi.x - area.lo.x > kNoExtent && area.hi.y - area.lo.y > kNoExtent; }
+
 void Zero(float* v) { dtVset(v, 0.f, 0.f, 0.f); }
 
 // How far the crowd looks for neighbours and walls: ahead of a walker that avoids them, and otherwise as far as the
@@ -142,8 +145,7 @@ std::vector<NavBoxCorners> Navigation::GroundFloors() const {
   std::vector<NavBoxCorners> ground;
   for (auto& floor : floors_) {
     const NavBoxCorners corners = floor->WorldCorners();
-    const NavArea area = Footprint(corners);
-    if (area.hi.x - area.lo.x > kNoExtent && area.hi.y - area.lo.y > kNoExtent) ground.push_back(corners);
+    if (HasExtent(Footprint(corners))) ground.push_back(corners);
   }
   return ground;
 }
@@ -356,9 +358,11 @@ void Navigation::RemoveFloor(NavFloor& floor) {
   floorsChanged_ = true;
 }
 
+// One that comes on scaled to nothing (a bought counter popping in) cuts no ground yet: its tiles wait until it is
+// marked at its full size.
 void Navigation::AddObstacle(NavObstacle& obstacle) {
   obstacles_.emplace_back(&obstacle);
-  MarkChanged(obstacle);
+  if (HasExtent(Footprint(obstacle.WorldCorners()))) MarkChanged(obstacle);
 }
 
 void Navigation::RemoveObstacle(NavObstacle& obstacle) {
