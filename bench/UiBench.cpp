@@ -2,6 +2,8 @@
 // (about 200 elements), under a heads-up display canvas.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 
 #include "platform/Engine.h"
@@ -121,5 +123,68 @@ void BM_LayoutAll(benchmark::State& state) {
   for (auto _ : state) ui.LayoutAll();
 }
 BENCHMARK(BM_LayoutAll);
+
+/// A drag handler that does nothing, like a joystick at rest.
+class DragSink : public ComponentOf<DragSink>, public IPointerDownHandler, public IDragHandler {
+ public:
+  void OnPointerDown(const PointerEventData&) override {}
+  void OnDrag(const PointerEventData&) override {}
+};
+
+/// A store's interface in play: the heads-up display and a small world-space canvas over each of `range(0)`
+/// customers (a bubble, its icon and a price), while something elsewhere in the scene is shown or hidden every
+/// frame (a coin landing, a customer arriving).
+struct StoreInterface {
+  Engine engine;
+  Scene& scene = engine.scenes.CreateScene("Bench");
+  UiSystem& ui = engine.System<UiSystem>();
+  SceneObject* coin = nullptr;
+  explicit StoreInterface(int customers) {
+    SceneObject& hud = AddCanvas(scene, "Hud", 0);
+    for (int i = 0; i < 6; ++i) Element(hud, "Badge" + std::to_string(i), {-400.f + 160.f * i, 400}, {140, 60});
+    SceneObject& joystick = Element(hud, "Joystick", {0, -600}, {1080, 700});
+    joystick.AddComponent<DragSink>();
+    Element(joystick, "Knob", {0, 0}, {200, 200});
+    for (int i = 0; i < customers; ++i) {
+      auto customer = std::make_unique<SceneObject>("Customer" + std::to_string(i));
+      customer->transform().SetLocalPosition({float(i), 0, 5});
+      SceneObject& bubble = customer->CreateChild("Canvas");
+      bubble.AddComponent<RectTransform>().sizeDelta = {200, 100};
+      bubble.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
+      Element(Element(bubble, "Icon", {0, 0}, {80, 80}), "Price", {0, -50}, {120, 40}, true);
+      scene.AddRoot(std::move(customer));
+    }
+    coin = &scene.AddRoot(std::make_unique<SceneObject>("Coin"));
+    ui.LayoutAll();
+  }
+};
+
+/// The layout pass of a frame in which nothing of the interface moved but the scene's tree changed elsewhere.
+void BM_LayoutAllWhileTheSceneChangesElsewhere(benchmark::State& state) {
+  StoreInterface store(int(state.range(0)));
+  bool shown = true;
+  for (auto _ : state) {
+    shown = !shown;
+    store.coin->SetActive(shown);
+    store.ui.LayoutAll();
+  }
+  state.counters["canvases"] = double(state.range(0) + 1);
+}
+BENCHMARK(BM_LayoutAllWhileTheSceneChangesElsewhere)->Arg(10)->Arg(30);
+
+/// A finger moving the joystick: one drag routed per frame, as the autoplay bot steers.
+void BM_JoystickDrag(benchmark::State& state) {
+  StoreInterface store(20);
+  const Vec2 home{270, 180};
+  store.engine.input.QueuePointer({PointerEvent::Kind::Down, home, 0});
+  store.ui.OnInput();
+  float angle = 0.f;
+  for (auto _ : state) {
+    angle += 0.1f;
+    store.engine.input.QueuePointer({PointerEvent::Kind::Drag, home + 60.f * Vec2(std::cos(angle), std::sin(angle)), 0});
+    store.ui.OnInput();
+  }
+}
+BENCHMARK(BM_JoystickDrag);
 
 }  // namespace

@@ -68,6 +68,12 @@ class PointerRecorder : public ComponentOf<PointerRecorder>,
   }
 };
 
+/// Lists its handler interface before its component base, so that the handler lies before the component in it.
+class ClickFirst : public IPointerClickHandler, public ComponentOf<ClickFirst> {
+ public:
+  void OnPointerClick(const PointerEventData&) override { Note(*this, "Click"); }
+};
+
 /// Takes only drags, like a scroll view.
 class DragRecorder : public ComponentOf<DragRecorder>, public IDragHandler {
  public:
@@ -329,6 +335,18 @@ TEST_F(UiTest, ACanvasMovedLaterInTheSceneComesOnTop) {
   Tap(centre);
   EXPECT_EQ(events, Events({"SecondButton.Down", "SecondButton.Up", "SecondButton.Click", "FirstButton.Down",
                             "FirstButton.Up", "FirstButton.Click"}));
+}
+
+TEST_F(UiTest, HandlersAreFoundWhereverTheirInterfaceLiesInTheComponent) {
+  SceneObject& canvas = AddCanvas("Canvas");
+  AddElement(canvas, "Recorder", {-150, 0}).AddComponent<PointerRecorder>();
+  AddElement(canvas, "ClickFirst", {150, 0}).AddComponent<ClickFirst>();
+  for (int round = 0; round < 2; ++round) {  // the second round finds them the way the first remembered
+    Tap(centre + Vec2(-150, 0));
+    Tap(centre + Vec2(150, 0));
+  }
+  EXPECT_EQ(events, Events({"Recorder.Down", "Recorder.Up", "Recorder.Click", "ClickFirst.Click", "Recorder.Down",
+                            "Recorder.Up", "Recorder.Click", "ClickFirst.Click"}));
 }
 
 TEST_F(UiTest, EventsBubbleToTheFirstAncestorThatHandlesThem) {

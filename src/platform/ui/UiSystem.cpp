@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -23,21 +24,50 @@ namespace {
 
 // --- Handlers ---------------------------------------------------------------------------------------------------
 
+/// `c` as a handler of kind H, or nullptr: dynamic_cast's answer, remembered per component type with where in it
+/// the handler lies. A cast across to an interface is dear, and routing asks it of every component on the way up
+/// from the element under the pointer at every event.
+template <class H>
+H* HandlerOf(Component* c) {
+  struct Answer {
+    bool known = false;
+    bool handles = false;
+    std::ptrdiff_t offset = 0;  // from the component to its handler, bytes
+  };
+  static std::vector<Answer> answers;  // by type index
+  const size_t index = size_t(c->typeIndex());
+  if (index >= answers.size()) answers.resize(index + 1);
+  Answer& a = answers[index];
+  if (!a.known) {
+    H* h = dynamic_cast<H*>(c);
+    a = {true, h != nullptr, h ? reinterpret_cast<char*>(h) - reinterpret_cast<char*>(c) : 0};
+  }
+  return a.handles ? reinterpret_cast<H*>(reinterpret_cast<char*>(c) + a.offset) : nullptr;
+}
+
 template <class H>
 std::vector<std::pair<Component*, H*>> HandlersOn(const SceneObject& object) {
   std::vector<std::pair<Component*, H*>> out;
   if (object.IsDestroyed()) return out;
   for (const auto& c : object.components())
     if (c->isActiveAndEnabled())
-      if (H* h = dynamic_cast<H*>(c.get())) out.emplace_back(c.get(), h);
+      if (H* h = HandlerOf<H>(c.get())) out.emplace_back(c.get(), h);
   return out;
+}
+
+template <class H>
+bool HasHandler(const SceneObject& object) {
+  if (object.IsDestroyed()) return false;
+  for (const auto& c : object.components())
+    if (c->isActiveAndEnabled() && HandlerOf<H>(c.get())) return true;
+  return false;
 }
 
 /// The first object from `from` up through its ancestors with an active handler of kind H, or nullptr.
 template <class H>
 SceneObject* FindHandlerObject(SceneObject* from) {
   for (SceneObject* o = from; o; o = o->parent())
-    if (!HandlersOn<H>(*o).empty()) return o;
+    if (HasHandler<H>(*o)) return o;
   return nullptr;
 }
 
