@@ -20,6 +20,7 @@ SceneObject& Scene::AddRoot(std::unique_ptr<SceneObject> object) {
   roots_.push_back(std::move(object));
   ref.SetSceneRecursive(this);
   JoinTree(ref);
+  if (ref.activeInHierarchy()) ListSubtree(ref);
   MarkStructureChanged();
   if (live_ && ref.activeSelf()) ref.Activate();
   return ref;
@@ -129,29 +130,69 @@ void Scene::Activate() {
   waking_ = false;
 }
 
-// One walk fills every list: parents before children for the frame's steps, children before parents for the
-// starts.
-void Scene::CollectActive(SceneObject& o) {
+// Parents before children for the frame's steps, children before parents for the starts.
+static void CollectActive(SceneObject& o, std::vector<Component*>& preOrder, std::vector<Component*>& unstarted) {
   if (!o.activeSelf() || o.IsDestroyed()) return;
-  for (auto& owned : o.components_) {
-    Component* c = owned.get();
-    activeComponents_.push_back(c);
-    if (c->ownsUpdate_ || !c->started_) updaters_.push_back(c);
-    if (c->ownsLateUpdate_) lateUpdaters_.push_back(c);
-  }
-  for (auto& child : o.children_) CollectActive(*child);
-  for (auto& c : o.components_)
-    if (!c->started_) startOrder_.push_back(c.get());
+  for (auto& c : o.components()) preOrder.push_back(c.get());
+  for (auto& child : o.children()) CollectActive(*child, preOrder, unstarted);
+  for (auto& c : o.components())
+    if (!c->started()) unstarted.push_back(c.get());
 }
 
-void Scene::RebuildComponentList() {
-  if (builtVersion_ == structureVersion_) return;
-  activeComponents_.clear();
-  startOrder_.clear();
-  updaters_.clear();
-  lateUpdaters_.clear();
-  for (auto& r : roots_) CollectActive(*r);
-  builtVersion_ = structureVersion_;
+size_t Scene::BlockStart(const std::vector<Component*>& list, const SceneObject& root, bool postOrder) const {
+  // Ancestors come after a subtree in post-order, and nothing inside the subtree is before it in either order.
+  auto before = [&](const Component* c) {
+    const SceneObject& owner = c->gameObject();
+    return Precedes(owner, root) && !(postOrder && root.IsChildOf(owner));
+  };
+  if (list.empty() || before(list.back())) return list.size();
+  return size_t(std::partition_point(list.begin(), list.end(), before) - list.begin());
+}
+
+void Scene::ListSubtree(SceneObject& root) {
+  std::vector<Component*> preOrder, unstarted;
+  CollectActive(root, preOrder, unstarted);
+  auto insert = [&](std::vector<Component*>& list, bool postOrder, auto keep) {
+    std::vector<Component*> block;
+    for (Component* c : postOrder ? unstarted : preOrder)
+      if (keep(c)) block.push_back(c);
+    if (block.empty()) return;
+    list.insert(list.begin() + std::ptrdiff_t(BlockStart(list, root, postOrder)), block.begin(), block.end());
+  };
+  insert(activeComponents_, false, [](Component*) { return true; });
+  insert(updaters_, false, [](Component* c) { return c->ownsUpdate_ || !c->started_; });
+  insert(lateUpdaters_, false, [](Component* c) { return c->ownsLateUpdate_; });
+  insert(startOrder_, true, [](Component*) { return true; });
+}
+
+void Scene::UnlistSubtree(SceneObject& root) {
+  auto erase = [&](std::vector<Component*>& list, bool postOrder) {
+    const auto begin = list.begin() + std::ptrdiff_t(BlockStart(list, root, postOrder));
+    const auto end = std::find_if(begin, list.end(), [&](const Component* c) { return !c->gameObject().IsChildOf(root); });
+    list.erase(begin, end);
+  };
+  erase(activeComponents_, false);
+  erase(updaters_, false);
+  erase(lateUpdaters_, false);
+  erase(startOrder_, true);
+}
+
+// A new component is the last of its object's: after the object's others (and, children first, its children's),
+// before its children's (or, children first, its parent's).
+void Scene::ListComponent(Component& component) {
+  const SceneObject& owner = component.gameObject();
+  auto insert = [&](std::vector<Component*>& list, bool postOrder) {
+    auto before = [&](const Component* c) {
+      const SceneObject& other = c->gameObject();
+      if (postOrder) return other.IsChildOf(owner) || (Precedes(other, owner) && !owner.IsChildOf(other));
+      return &other == &owner || Precedes(other, owner);
+    };
+    list.insert(std::partition_point(list.begin(), list.end(), before), &component);
+  };
+  insert(activeComponents_, false);
+  insert(updaters_, false);
+  if (component.ownsLateUpdate_) insert(lateUpdaters_, false);
+  insert(startOrder_, true);
 }
 
 template <class F>
@@ -164,28 +205,33 @@ static void Guarded(F&& f) {
 }
 
 void Scene::RunStarts() {
-  RebuildComponentList();
+  std::erase_if(startOrder_, [](const Component* c) { return c->started_; });  // few wait to start
   pass_ = startOrder_;  // a Start may activate objects or spawn new ones
   for (Component* c : pass_)
     if (!c->started_ && c->awoken_ && !c->awakeFailed_ && c->isActiveAndEnabled()) Guarded([&] { c->RunStart(); });
 }
 
 void Scene::RunUpdates() {
-  RebuildComponentList();
+  if (updatersStale_) std::erase_if(updaters_, [](const Component* c) { return c->started_ && !c->ownsUpdate_; });
+  updatersStale_ = false;
   pass_ = updaters_;
   for (Component* c : pass_) {
     if (!c->awoken_ || c->awakeFailed_ || !c->isActiveAndEnabled() || c->owner_->IsDestroyed()) continue;
     if (!c->started_) Guarded([&] { c->RunStart(); });
     if (c->ownsUpdate_) Guarded([&] { c->Update(); });
+    if (!c->ownsUpdate_) updatersStale_ = true;
   }
 }
 
 void Scene::RunLateUpdates() {
-  RebuildComponentList();
+  if (lateUpdatersStale_) std::erase_if(lateUpdaters_, [](const Component* c) { return !c->ownsLateUpdate_; });
+  lateUpdatersStale_ = false;
   pass_ = lateUpdaters_;
-  for (Component* c : pass_)
+  for (Component* c : pass_) {
     if (c->ownsLateUpdate_ && c->started_ && c->isActiveAndEnabled() && !c->owner_->IsDestroyed())
       Guarded([&] { c->LateUpdate(); });
+    if (!c->ownsLateUpdate_) lateUpdatersStale_ = true;
+  }
 }
 
 void Scene::FlushDestroyed() {
@@ -201,6 +247,11 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::DestroyAll() {
+  // Nothing is looked for in the lists once the tree goes: what a teardown step adds is dropped at the end.
+  activeComponents_.clear();
+  startOrder_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
   while (!roots_.empty()) {
     std::unique_ptr<SceneObject> r = std::move(roots_.back());
     roots_.pop_back();
@@ -209,6 +260,9 @@ void Scene::DestroyAll() {
   }
   pendingDestroy_.clear();
   activeComponents_.clear();
+  startOrder_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
   MarkStructureChanged();
 }
 

@@ -57,8 +57,14 @@ class Scene {
 
  private:
   friend class SceneObject;
-  void RebuildComponentList();
-  void CollectActive(SceneObject& o);
+  // The frame's lists follow the tree as it changes rather than being collected again: a subtree that is shown,
+  // added or moved in has its components inserted where they stand in scene order, one that is hidden, moved out or
+  // destroyed has them taken out. They hold the components of objects in the tree and active in hierarchy.
+  void ListSubtree(SceneObject& root);
+  void UnlistSubtree(SceneObject& root);
+  void ListComponent(Component& component);
+  /// Where the components of the subtree `root` start in a list in scene order (`postOrder`: children first).
+  size_t BlockStart(const std::vector<Component*>& list, const SceneObject& root, bool postOrder) const;
   // The tag index: objects of the tree by tag, in scene order, shown or hidden, so that a look-up by tag walks its
   // matches only. "Untagged", the tag of most objects, is left out and looked up by walking the tree.
   struct TagList {
@@ -83,14 +89,15 @@ class Scene {
   std::vector<Component*> updaters_;          // those with an Update of their own or not started yet
   std::vector<Component*> lateUpdaters_;      // those with a LateUpdate of their own
   std::vector<Component*> pass_;              // the list the running pass walks: steps may change the scene
-  unsigned long long structureVersion_ = 1, builtVersion_ = 0;
+  // Components found to keep the empty Update or LateUpdate are dropped before the next pass of that step.
+  bool updatersStale_ = false, lateUpdatersStale_ = false;
+  unsigned long long structureVersion_ = 1;
   std::vector<SceneObject*> pendingDestroy_;
   std::vector<TagList> tagLists_;
 };
 
 template <class F>
 void Scene::ForEachActiveComponent(F&& f) {
-  RebuildComponentList();
   for (Component* c : activeComponents_) f(*c);
 }
 

@@ -123,8 +123,11 @@ void SceneObject::RefreshActiveInHierarchy() {
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool parentActive = !parent_ || parent_->activeInHierarchy();
+  const bool wasListed = listed();
   activeSelf_ = active;
   RefreshActiveInHierarchy();
+  if (wasListed && !listed()) scene_->UnlistSubtree(*this);
+  if (!wasListed && listed()) scene_->ListSubtree(*this);
   if (scene_) scene_->MarkStructureChanged();
   if (!scene_ || !scene_->live() || !parentActive) return;
   if (active)
@@ -218,6 +221,7 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
         return;
       }
   };
+  if (listed()) scene_->UnlistSubtree(*this);
   if (scene_) scene_->LeaveTree(*this);
   if (parent_)
     take(parent_->children_);
@@ -249,6 +253,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
   }
   if (scene_ && (!parent_ || parent_->inTree_)) scene_->JoinTree(*this);
   RefreshActiveInHierarchy();
+  if (listed()) scene_->ListSubtree(*this);
   transform_.MarkChanged();
   if (worldPositionStays) {
     transform_.SetPosition(worldPos);
@@ -280,6 +285,7 @@ SceneObject& SceneObject::AddChild(std::unique_ptr<SceneObject> child) {
   ref.SetSceneRecursive(scene_);
   if (scene_) {
     if (inTree_) scene_->JoinTree(ref);
+    if (ref.listed()) scene_->ListSubtree(ref);
     scene_->MarkStructureChanged();
     if (scene_->live() && ref.activeInHierarchy()) ref.Activate();
   }
@@ -307,6 +313,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
   components_.push_back(std::move(component));
+  if (listed()) scene_->ListComponent(*c);
   if (scene_) {
     scene_->MarkStructureChanged();
     if (scene_->live() && activeInHierarchy()) c->RunAwakeAndEnable();

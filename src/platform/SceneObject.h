@@ -223,6 +223,8 @@ class SceneObject : public Referable {
   /// Brings the cached activeInHierarchy of this object and its descendants in line after a change of the
   /// active flag or the parent.
   void RefreshActiveInHierarchy();
+  /// Its components are in its scene's frame lists.
+  bool listed() const { return inTree_ && activeInHierarchy_ && scene_; }
 
   std::string name_;
   std::string tag_{kUntagged};
