@@ -182,9 +182,8 @@ std::span<const AnimationClip> Animator::animationClips() const {
   return controller_->clips;
 }
 
-void Animator::Bind() {
+void Animator::Rebind() {
   const AnimatorController* c = controller_.get();
-  if (c == boundTo_) return;
   boundTo_ = c;
   values_.clear();
   transitionInputsChanged_ = true;
@@ -270,7 +269,7 @@ void Animator::LateUpdate() {
     return;  // a state entered this frame starts at its entry time
   }
   Advance(engine().time.deltaTime);
-  FireTransition();
+  if (transitionInputsChanged_ || state_.normalizedTime >= nextExitTime_) FireTransition();
 }
 
 void Animator::EnterDefaultStateIfNone() {
@@ -303,7 +302,6 @@ void Animator::SetValue(int index, int value) {
 }
 
 void Animator::FireTransition() {
-  if (!transitionInputsChanged_ && state_.normalizedTime < nextExitTime_) return;
   transitionInputsChanged_ = false;
   nextExitTime_ = std::numeric_limits<float>::infinity();
   for (const AnimatorTransition& t : controller_->transitions) {

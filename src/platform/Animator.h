@@ -186,7 +186,11 @@ class Animator : public ComponentOf<Animator> {
  private:
   friend void RegisterAnimatorTypes();
 
-  void Bind();
+  /// Takes up the controller's parameters and hooks when the controller is not the one they came from.
+  void Bind() {
+    if (controller_.get() != boundTo_) Rebind();
+  }
+  void Rebind();
   bool bound() const { return boundTo_ == controller_.get(); }
   void EnterState(int index, float normalizedTime);
   void EnterDefaultStateIfNone();
