@@ -132,7 +132,7 @@ void Player::RearrangeProducts() {
 // --- Serving ----------------------------------------------------------------------------------------------------
 
 void Player::FoundCustomer() {
-  for (platform::Collider* collider : Physics().OverlapSphere(transform().position(), serveRadius)) {
+  for (platform::Collider* collider : physics().OverlapSphere(transform().position(), serveRadius)) {
     SceneObject& other = collider->gameObject();
     if (!other.CompareTag("Customer")) continue;
     Customer* customer = other.GetComponent<Customer>();
@@ -164,11 +164,11 @@ void Player::DeliverGoods(CommodityType type, Customer& customer) {
 // --- Money ----------------------------------------------------------------------------------------------------------
 
 void Player::FoundMoney() {
-  for (platform::Collider* collider : Physics().OverlapSphere(transform().position(), checkMoneyRadius))
+  for (platform::Collider* collider : physics().OverlapSphere(transform().position(), checkMoneyRadius))
     if (collider->gameObject().CompareTag("GroundMoney")) FlyMoneyIn(collider->gameObject());
 }
 
-platform::Physics& Player::Physics() {
+platform::Physics& Player::physics() {
   if (!physics_) physics_ = &engine().System<platform::Physics>();
   return *physics_;
 }

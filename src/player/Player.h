@@ -100,6 +100,6 @@ class Player : public Singleton<Player> {
   void FlyMoneyIn(platform::SceneObject& money);
 
   // Looked up once: a system is found by hashing its type, and the searches ask for it twice a frame.
-  platform::Physics& Physics();
+  platform::Physics& physics();
   platform::Physics* physics_ = nullptr;
 };

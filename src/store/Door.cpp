@@ -35,14 +35,14 @@ void Door::Update() {
 
 void Door::Check() {
   isOpen = false;
-  for (platform::Collider* c : Physics().OverlapBox(transform().position(), checkRadius))
+  for (platform::Collider* c : physics().OverlapBox(transform().position(), checkRadius))
     if (IsPerson(c->gameObject())) {
       isOpen = true;
       return;
     }
 }
 
-platform::Physics& Door::Physics() {
+platform::Physics& Door::physics() {
   if (!physics_) physics_ = &engine().System<platform::Physics>();
   return *physics_;
 }

@@ -39,6 +39,6 @@ class Door : public platform::ComponentOf<Door> {
 
  private:
   // Looked up once: a system is found by hashing its type, and the door asks for it every frame.
-  platform::Physics& Physics();
+  platform::Physics& physics();
   platform::Physics* physics_ = nullptr;
 };
