@@ -72,15 +72,19 @@ std::string DailyTaskName(DailyTaskType type) {
 }
 
 nlohmann::json DailyTaskData::ToJson() const {
+  // Field by field rather than from braces: a braced object builds and copies a list of pairs first, and this is
+  // written at every collected coin.
   nlohmann::json list = nlohmann::json::array();
-  for (const DailyTaskItem& t : data)
-    list.push_back({{"describe", t.describe},
-                    {"type", static_cast<std::int32_t>(t.type)},
-                    {"progress", t.progress},
-                    {"targetNum", t.targetNum},
-                    {"rewardNum", t.rewardNum},
-                    {"isReceive", t.isReceive},
-                    {"isFinish", t.isFinish}});
+  for (const DailyTaskItem& t : data) {
+    nlohmann::json& task = list.emplace_back();
+    task["describe"] = t.describe;
+    task["type"] = static_cast<std::int32_t>(t.type);
+    task["progress"] = t.progress;
+    task["targetNum"] = t.targetNum;
+    task["rewardNum"] = t.rewardNum;
+    task["isReceive"] = t.isReceive;
+    task["isFinish"] = t.isFinish;
+  }
   return {{"refreshTime", refreshTime},
           {"rewardGoldNum", rewardGoldNum},
           {"data", std::move(list)},

@@ -35,12 +35,16 @@ std::optional<BuildingData> ReadBuilding(const nlohmann::json& j, std::string& w
 }
 
 nlohmann::json WriteList(const std::vector<std::optional<BuildingData>>& list) {
+  // Field by field rather than from braces: a braced object builds and copies a list of pairs first, and this is
+  // written at every payment step.
   nlohmann::json out = nlohmann::json::array();
-  for (const auto& b : list)
-    out.push_back(b ? nlohmann::json{{"id", b->id},
-                                     {"states", static_cast<std::int32_t>(b->states)},
-                                     {"requiredCost", b->requiredCost}}
-                    : nlohmann::json(nullptr));
+  for (const auto& b : list) {
+    nlohmann::json& entry = out.emplace_back(nullptr);
+    if (!b) continue;
+    entry["id"] = b->id;
+    entry["states"] = static_cast<std::int32_t>(b->states);
+    entry["requiredCost"] = b->requiredCost;
+  }
   return out;
 }
 
