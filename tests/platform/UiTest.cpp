@@ -742,6 +742,23 @@ TEST_F(UiTest, ACanvasLaidOutBeforeIsLaidOutAgainWhenARectangleOrItsScaleChanges
   ExpectNear(close.transform().position(), {270 + 135, 480 + 60, 0});
 }
 
+TEST_F(UiTest, ASizeSetBackAfterOneCanvasWasLaidOutOnItsOwnIsLaidOutAgain) {
+  SceneObject& canvas = AddCanvas("Canvas");
+  SceneObject& panel = AddElement(canvas, "Panel", {0, 0}, {400, 200});
+  auto& panelRect = *panel.GetComponent<RectTransform>();
+  auto& close = panel.CreateChild("Close").AddComponent<RectTransform>();
+  close.anchorMin = close.anchorMax = {1, 1};
+  close.SetAnchoredPosition({-30, -30});
+  ui.LayoutAll();
+  ui.LayoutAll();  // nothing changed
+  panelRect.sizeDelta = {600, 300};
+  ui.LayoutCanvas(*canvas.GetComponent<Canvas>());
+  EXPECT_EQ(Vec2(close.transform().localPosition()), Vec2(270, 120));
+  panelRect.sizeDelta = {400, 200};  // as it was at the last pass over all canvases
+  ui.LayoutAll();
+  EXPECT_EQ(Vec2(close.transform().localPosition()), Vec2(170, 70));
+}
+
 TEST_F(UiTest, ReparentingKeepsTheWorldPositionAndAnchorsAfresh) {
   SceneObject& canvas = AddCanvas("Canvas");
   SceneObject& left = AddElement(canvas, "Left", {-100, 0}, {200, 200});

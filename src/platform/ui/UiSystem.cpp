@@ -134,10 +134,12 @@ void UiSystem::AddCanvas(Canvas& canvas) {
   CanvasEntry entry;
   entry.canvas.Reset(&canvas);
   canvases_.push_back(std::move(entry));
+  watching_ = false;
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
   std::erase_if(canvases_, [&](const CanvasEntry& e) { return !e.canvas || e.canvas.get() == &canvas; });
+  watching_ = false;
 }
 
 // Working out where a canvas stands in the scene is the dearest part of ordering them, and pointer routing orders
@@ -399,20 +401,23 @@ bool SameBits(Vec2 a, Vec2 b) {
 
 }  // namespace
 
+bool UiSystem::SameInputs(const RectInputs& laid, const RectTransform& rect) {
+  return SameBits(laid.anchorMin, rect.anchorMin) & SameBits(laid.anchorMax, rect.anchorMax) &
+         SameBits(laid.pivot, rect.pivot) & SameBits(laid.sizeDelta, rect.sizeDelta);
+}
+
 // Runs for every canvas twice a frame: reads only what the canvas's kind of layout reads.
-bool UiSystem::Unchanged(Canvas& canvas, const CanvasTree& tree, const LayoutState& state) const {
+bool UiSystem::CanvasUnchanged(Canvas& canvas, const CanvasTree& tree, const LayoutState& state) const {
   const LayoutInputs& last = state.inputs;
   if (!state.laidOut || state.shape != tree.shape || last.screenSpace != canvas.isScreenSpace()) return false;
   if (tree.outer ? !(last.outer == tree.outer->rect()) : last.outer.has_value()) return false;
-  if (last.screenSpace && !(last.placement == PlacementOf(canvas))) return false;
-  const RectInputs* laid = state.rectInputs.data();
-  for (size_t k = 0, n = tree.rectsOwn.size(); k < n; ++k) {
-    const RectTransform& r = *tree.rectsOwn[k];
-    const RectInputs& l = laid[k];
-    if (!(SameBits(l.anchorMin, r.anchorMin) & SameBits(l.anchorMax, r.anchorMax) & SameBits(l.pivot, r.pivot) &
-          SameBits(l.sizeDelta, r.sizeDelta)))
-      return false;
-  }
+  return !last.screenSpace || last.placement == PlacementOf(canvas);
+}
+
+bool UiSystem::Unchanged(Canvas& canvas, const CanvasTree& tree, const LayoutState& state) const {
+  if (!CanvasUnchanged(canvas, tree, state)) return false;
+  for (size_t k = 0, n = tree.rectsOwn.size(); k < n; ++k)
+    if (!SameInputs(state.rectInputs[k], *tree.rectsOwn[k])) return false;
   return true;
 }
 
@@ -421,6 +426,7 @@ bool UiSystem::Unchanged(Canvas& canvas, const CanvasTree& tree, const LayoutSta
 void UiSystem::Layout(Canvas& canvas, CanvasTree& tree, LayoutState& state) {
   Refresh(canvas, tree);
   if (Unchanged(canvas, tree, state)) return;
+  watching_ = false;  // what the last pass saw is not what this canvas is laid out from now
   const LayoutInputs inputs = InputsOf(canvas, tree);
   laidOut_.resize(tree.nodes.size());
   state.rectInputs.resize(tree.rects.size());
@@ -449,14 +455,56 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
 }
 
 void UiSystem::LayoutAll() {
+  if (Quiet()) return;
   // Root canvases lay out apart from one another, so the drawing order (and its sort) has no say here.
   for (size_t i = 0; i < canvases_.size(); ++i) {
     CanvasEntry& entry = canvases_[i];
     Canvas* c = entry.canvas.get();
+    entry.watched = false;
     if (!c || !c->isActiveAndEnabled() || c->gameObject().IsDestroyed()) continue;
     Refresh(*c, entry.tree);
-    if (entry.tree.rootCanvas) Layout(*c, entry.tree, entry.layout);
+    if (!entry.tree.rootCanvas) continue;
+    Layout(*c, entry.tree, entry.layout);
+    entry.watched = true;
   }
+  Watch();
+}
+
+void UiSystem::Watch() {
+  watched_.clear();
+  watchedScenes_.clear();
+  watching_ = true;
+  for (const CanvasEntry& entry : canvases_) {
+    const Canvas* c = entry.canvas.get();
+    const Scene* scene = c ? c->gameObject().scene() : nullptr;
+    if (!scene) {
+      watching_ = false;
+      return;
+    }
+    if (std::none_of(watchedScenes_.begin(), watchedScenes_.end(), [&](const auto& w) { return w.first == scene; }))
+      watchedScenes_.emplace_back(scene, scene->structureVersion());
+    if (entry.watched)
+      for (size_t k = 0; k < entry.tree.rectsOwn.size(); ++k)
+        watched_.push_back({entry.tree.rectsOwn[k], entry.layout.rectInputs[k]});
+  }
+}
+
+// The checks of every canvas's layout, without their walks: true only when each of them would skip its canvas.
+// While the scenes' trees stay as they were, so do the canvases that count, their trees and their root-ness (a
+// canvas shown or enabled again announces itself); a canvas destroyed this frame that would be skipped is not
+// laid out either way.
+bool UiSystem::Quiet() const {
+  if (!watching_) return false;
+  for (const auto& [scene, version] : watchedScenes_)
+    if (scene->structureVersion() != version) return false;
+  for (const CanvasEntry& entry : canvases_) {
+    if (!entry.watched) continue;
+    Canvas* c = entry.canvas.get();
+    if (!c || !CanvasUnchanged(*c, entry.tree, entry.layout)) return false;
+  }
+  for (const WatchedRect& w : watched_)
+    if (!SameInputs(w.laid, *w.rect)) return false;
+  return true;
 }
 
 void UiSystem::OnInput() {
@@ -469,6 +517,7 @@ void UiSystem::OnInput() {
 void UiSystem::OnEndFrame() { LayoutAll(); }
 
 void UiSystem::OnSceneUnloading(Scene&) {
+  watching_ = false;  // the scene is going
   pointers_.clear();
   ++generation_;
 }

@@ -182,10 +182,14 @@ class UiSystem : public EngineSystem {
   static RectInputs InputsOf(const RectTransform& rect);
   /// True when neither the canvas nor any rectangle of the tree changed what it gives the layout since the last.
   bool Unchanged(Canvas& canvas, const CanvasTree& tree, const LayoutState& state) const;
+  /// The same for the canvas alone, its rectangles aside.
+  bool CanvasUnchanged(Canvas& canvas, const CanvasTree& tree, const LayoutState& state) const;
+  static bool SameInputs(const RectInputs& laid, const RectTransform& rect);
   struct CanvasEntry {
     Ref<Canvas> canvas;
     mutable CanvasTree tree;
     LayoutState layout;
+    bool watched = false;  // laid out, as a root canvas, by the last pass over them all
     // The canvas's place in the scene's order (sibling indices from the root down), as of `orderVersion`.
     mutable std::vector<int> order;
     mutable const Scene* orderScene = nullptr;
@@ -200,6 +204,18 @@ class UiSystem : public EngineSystem {
   mutable size_t lastScreenDrawCount_ = 0;
   std::vector<CanvasEntry> canvases_;
   std::vector<Rect> laidOut_;  // the rectangles of the tree being laid out, by node
+  /// Every rectangle the last pass over all canvases checked, with what it gave the layout, while no layout ran
+  /// since: a frame in which nothing of the interface changed is told by one walk down this list.
+  struct WatchedRect {
+    const RectTransform* rect;
+    RectInputs laid;
+  };
+  std::vector<WatchedRect> watched_;
+  std::vector<std::pair<const Scene*, unsigned long long>> watchedScenes_;  // and their trees' versions
+  bool watching_ = false;
+  /// True when a pass over all canvases would lay out none of them.
+  bool Quiet() const;
+  void Watch();
   /// What the draw pass keeps of each node of the tree it walks.
   struct NodeDraw {
     bool drawn;
