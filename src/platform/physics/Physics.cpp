@@ -311,11 +311,11 @@ std::optional<Physics::Contact> Physics::ContactOf(int bodySlot, int otherSlot) 
 void Physics::ContactsOfMoved(int slot, std::vector<Contact>& out) {
   const Entry& moved = entries_[size_t(slot)];
   VisitNear(moved.shape.boundsMin(), moved.shape.boundsMax(), [&](int near) {
-    // As a body, with every trigger near it.
-    if (moved.body)
+    const Entry& e = entries_[size_t(near)];
+    // As a body, with every trigger near it (most near entries are solids, passed over here).
+    if (moved.body && e.trigger)
       if (auto c = ContactOf(slot, near)) out.push_back(std::move(*c));
     // As a trigger, with the bodies near it that have not moved (those that moved find it themselves).
-    const Entry& e = entries_[size_t(near)];
     if (moved.trigger && e.collider && e.body && !e.moved)
       if (auto c = ContactOf(near, slot)) out.push_back(std::move(*c));
   });
