@@ -1,6 +1,7 @@
 // Cost of the physics queries the game makes every frame (the player's overlap spheres, a door's box, the downward
 // ray of a money landing spot) in scenes of 10, 100 and 1000 colliders on an 80 x 80 m store and street, against
-// the brute-force answer; and of one frame's physics steps with ten moving bodies among the colliders.
+// the brute-force answer; and of one frame's physics steps with ten moving bodies among the colliders, or with a
+// crowd of bodies of which a few walk.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Scene.h"
+#include "platform/physics/CharacterBody.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 
@@ -132,6 +134,36 @@ void BM_FrameSteps(benchmark::State& state) {
   }
 }
 
+// One frame's physics work in a store where most people stand: the shop keeper (a character body) and forty
+// customers (upright capsules that are bodies and triggers) of which four walk a step each frame, as at 6 m/s.
+void BM_FrameStepsMostlyStill(benchmark::State& state) {
+  PhysicsScene s(int(state.range(0)));
+  SceneObject& keeper = s.Add("ShopKeeper", s.RandomSpot(0.f));
+  keeper.AddComponent<CharacterBody>();
+  keeper.AddComponent<CapsuleCollider>();
+  std::vector<SceneObject*> customers;
+  for (int i = 0; i < 40; ++i) {
+    SceneObject& o = s.Add("Customer" + std::to_string(i), s.RandomSpot(0.f));
+    auto& capsule = o.AddComponent<CapsuleCollider>();
+    capsule.isTrigger = true;
+    capsule.isBody = true;
+    s.physics.RefreshBodies(o);
+    customers.push_back(&o);
+  }
+  s.physics.SyncTransforms();
+  long frame = 0;
+  for (auto _ : state) {
+    const float step = (frame++ / 100) % 2 ? -0.1f : 0.1f;  // to and fro, so that the walkers stay in the store
+    for (int w = 0; w < 4; ++w) {
+      Transform& t = customers[size_t(w)]->transform();
+      t.SetPosition(t.position() + Vec3(step, 0.f, 0.f));
+    }
+    s.physics.SyncTransforms();
+    s.physics.OnMove();
+    s.physics.OnTriggers();
+  }
+}
+
 // Re-reading every collider's world shape, as the first query of each frame does.
 void BM_SyncTransforms(benchmark::State& state) {
   PhysicsScene s(int(state.range(0)));
@@ -151,3 +183,4 @@ BENCHMARK(BM_RaycastDown)->Apply(Sizes);
 BENCHMARK(BM_RaycastAcross)->Apply(Sizes);
 BENCHMARK(BM_SyncTransforms)->Arg(10)->Arg(100)->Arg(1000);
 BENCHMARK(BM_FrameSteps)->Args({10, 0})->Args({100, 0})->Args({1000, 0});
+BENCHMARK(BM_FrameStepsMostlyStill)->Arg(100)->Arg(1000);
