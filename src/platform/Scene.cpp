@@ -235,15 +235,16 @@ void Scene::RunLateUpdates() {
 }
 
 void Scene::FlushDestroyed() {
+  if (pendingDestroy_.empty()) return;
+  // One at a time from the front: an object freed with an ancestor takes itself off the list as it goes, and what
+  // the destroyed steps destroy joins the end.
   while (!pendingDestroy_.empty()) {
-    std::vector<SceneObject*> batch;
-    batch.swap(pendingDestroy_);
-    for (SceneObject* o : batch) {
-      std::unique_ptr<SceneObject> owned = o->Detach();
-      owned.reset();  // runs disabled and destroyed steps through ~SceneObject
-    }
-    MarkStructureChanged();
+    SceneObject* o = pendingDestroy_.front();
+    pendingDestroy_.erase(pendingDestroy_.begin());
+    std::unique_ptr<SceneObject> owned = o->Detach();
+    owned.reset();  // runs disabled and destroyed steps through ~SceneObject
   }
+  MarkStructureChanged();
 }
 
 void Scene::DestroyAll() {

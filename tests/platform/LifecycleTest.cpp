@@ -108,6 +108,23 @@ TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrame) {
   EXPECT_EQ(calls.back(), "A.OnDestroy");
 }
 
+// A child destroyed in the same frame as its parent goes with the parent, children first, and only once.
+TEST_F(LifecycleTest, AChildDestroyedWithItsParentGoesOnceWithIt) {
+  Scene& scene = engine.scenes.CreateScene("Fixture");
+  SceneObject& parent = scene.AddRoot(WithRecorder("Parent"));
+  SceneObject& child = parent.AddChild(WithRecorder("Child"));
+  SceneObject& grandchild = child.AddChild(WithRecorder("Grandchild"));
+  engine.Frame(1.f / 60.f);
+  calls.clear();
+  grandchild.Destroy();
+  parent.Destroy();
+  child.Destroy();
+  engine.Frame(1.f / 60.f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Grandchild.OnDisable", "Grandchild.OnDestroy", "Child.OnDisable",
+                                             "Child.OnDestroy", "Parent.OnDisable", "Parent.OnDestroy"}));
+  EXPECT_TRUE(scene.roots().empty());
+}
+
 TEST_F(LifecycleTest, CloneRedirectsInnerReferencesAndKeepsOuterOnes) {
   struct Linker : ComponentOf<Linker> {
     Ref<SceneObject> inner, outer;
