@@ -1,5 +1,6 @@
 #include "platform/Engine.h"
 
+#include <atomic>
 #include <cassert>
 
 #include "platform/PlatformTypes.h"
@@ -26,7 +27,7 @@ Engine::~Engine() {
   services_.clear();
   content.Clear();
   systems_.clear();
-  systemsByType_.clear();
+  systemsBySlot_.clear();
   if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -36,6 +37,11 @@ Engine& Engine::Get() {
 }
 
 bool Engine::Exists() { return gCurrent != nullptr; }
+
+size_t Engine::NextSystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
 
 SaveStore& Engine::saveStore() {
   if (!save) save = std::make_unique<SaveStore>();

@@ -55,18 +55,19 @@ class Engine {
   /// The engine system of type T, created on first use.
   template <class T>
   T& System() {
-    auto it = systemsByType_.find(typeid(T));
-    if (it != systemsByType_.end()) return *static_cast<T*>(it->second);
+    if (T* found = FindSystem<T>()) return *found;
     auto owned = std::make_unique<T>(*this);
     T& ref = *owned;
-    systemsByType_[typeid(T)] = owned.get();
+    const size_t slot = SystemSlot<T>();
+    if (systemsBySlot_.size() <= slot) systemsBySlot_.resize(slot + 1, nullptr);
+    systemsBySlot_[slot] = owned.get();
     systems_.push_back(std::move(owned));
     return ref;
   }
   template <class T>
   T* FindSystem() const {
-    auto it = systemsByType_.find(typeid(T));
-    return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    const size_t slot = SystemSlot<T>();
+    return slot < systemsBySlot_.size() ? static_cast<T*>(systemsBySlot_[slot]) : nullptr;
   }
   const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
 
@@ -99,7 +100,15 @@ class Engine {
 
  private:
   std::vector<std::unique_ptr<EngineSystem>> systems_;
-  std::unordered_map<std::type_index, EngineSystem*> systemsByType_;
+  // Systems are asked for every frame by components and agents: a slot number per system type, handed out on first
+  // use, makes that an index instead of hashing the type's name.
+  static size_t NextSystemSlot();
+  template <class T>
+  static size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
+  std::vector<EngineSystem*> systemsBySlot_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
 };
 
