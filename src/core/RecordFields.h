@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +29,21 @@ inline bool IsIntIn(const nlohmann::json& j, std::int64_t first, std::int64_t la
   if (!IsInt32(j)) return false;
   const std::int64_t v = j.get<std::int64_t>();
   return v >= first && v <= last;
+}
+
+/// Appends every entry of `list`, read with `read`, to `out` once `problem` finds nothing wrong with it; at the first
+/// bad entry `why` names it ("has <noun> <index> that <problem>") and false is returned.
+template <class Entry, class Problem, class Read>
+bool ReadEntries(const nlohmann::json& list, std::string_view noun, Problem problem, Read read, std::vector<Entry>& out,
+                 std::string& why) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (const std::string found = problem(list[i]); !found.empty()) {
+      why = "has " + std::string(noun) + " " + std::to_string(i) + " that " + found;
+      return false;
+    }
+    out.push_back(read(list[i]));
+  }
+  return true;
 }
 
 /// Loads the record under `key` into `record` when it reads as a `Record` (`Record::FromJson(json, why)`); an

@@ -100,12 +100,6 @@ std::optional<DailyTaskData> DailyTaskData::FromJson(const nlohmann::json& j, st
   record.isReceiveReward = j.at("isReceiveReward").get<bool>();
   record.isFinish = j.at("isFinish").get<bool>();
   const nlohmann::json& list = j.at("data");
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (const std::string problem = TaskProblem(list[i]); !problem.empty()) {
-      why = "has a task " + std::to_string(i) + " that " + problem;
-      return std::nullopt;
-    }
-    record.data.push_back(ReadTask(list[i]));
-  }
+  if (!ReadEntries(list, "a task", TaskProblem, ReadTask, record.data, why)) return std::nullopt;
   return record;
 }

@@ -56,12 +56,6 @@ std::optional<SignInData> SignInData::FromJson(const nlohmann::json& j, std::str
   record.index = j.at("index").get<std::int32_t>();
   record.signInTime = j.at("signInTime").get<std::int64_t>();
   const nlohmann::json& list = j.at("data");
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (const std::string problem = DayProblem(list[i]); !problem.empty()) {
-      why = "has a day " + std::to_string(i) + " that " + problem;
-      return std::nullopt;
-    }
-    record.data.push_back(ReadDay(list[i]));
-  }
+  if (!ReadEntries(list, "a day", DayProblem, ReadDay, record.data, why)) return std::nullopt;
   return record;
 }

@@ -53,12 +53,6 @@ std::optional<WaiterData> WaiterData::FromJson(const nlohmann::json& j, std::str
   }
   WaiterData roster;
   const nlohmann::json& list = j.at("data");
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (const std::string problem = EntryProblem(list[i]); !problem.empty()) {
-      why = "has an entry " + std::to_string(i) + " that " + problem;
-      return std::nullopt;
-    }
-    roster.data.push_back(ReadEntry(list[i]));
-  }
+  if (!ReadEntries(list, "an entry", EntryProblem, ReadEntry, roster.data, why)) return std::nullopt;
   return roster;
 }

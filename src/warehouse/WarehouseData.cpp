@@ -55,12 +55,6 @@ std::optional<WarehouseData> WarehouseData::FromJson(const nlohmann::json& j, st
   }
   WarehouseData data;
   const nlohmann::json& list = j.at("commodityData");
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (const std::string problem = EntryProblem(list[i]); !problem.empty()) {
-      why = "has an entry " + std::to_string(i) + " that " + problem;
-      return std::nullopt;
-    }
-    data.commodityData.push_back(ReadEntry(list[i]));
-  }
+  if (!ReadEntries(list, "an entry", EntryProblem, ReadEntry, data.commodityData, why)) return std::nullopt;
   return data;
 }
