@@ -252,6 +252,16 @@ SceneObject& AddPressTarget(SceneObject& parent, const std::string& name, Vec2 s
   return o;
 }
 
+/// Destroys the front element and, a frame later, puts a "Replacement" of `size` in its holder.
+decltype(HitChange::change) ReplacedBy(Vec2 size) {
+  return [size](SceneObject& f, Engine& engine) {
+    SceneObject& holder = *f.parent();
+    f.Destroy();
+    engine.Frame(1.f / 60.f);
+    AddPressTarget(holder, "Replacement", size);
+  };
+}
+
 class HitAfterAChange : public UiTest, public ::testing::WithParamInterface<HitChange> {};
 
 TEST_P(HitAfterAChange, TheNextPressSeesIt) {
@@ -278,22 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
         HitChange{"NothingChanged", [](SceneObject&, Engine&) {}, "Front"},
         HitChange{"Hidden", [](SceneObject& f, Engine&) { f.SetActive(false); }, "Back"},
         HitChange{"DestroyedThisFrame", [](SceneObject& f, Engine&) { f.Destroy(); }, "Back"},
-        HitChange{"ReplacedByANewElement",
-                  [](SceneObject& f, Engine& engine) {
-                    SceneObject& holder = *f.parent();
-                    f.Destroy();
-                    engine.Frame(1.f / 60.f);
-                    AddPressTarget(holder, "Replacement", {100, 100});
-                  },
-                  "Replacement"},
-        HitChange{"ReplacedByASmallerOne",
-                  [](SceneObject& f, Engine& engine) {
-                    SceneObject& holder = *f.parent();
-                    f.Destroy();
-                    engine.Frame(1.f / 60.f);
-                    AddPressTarget(holder, "Replacement", {20, 20});
-                  },
-                  "Back"},
+        HitChange{"ReplacedByANewElement", ReplacedBy({100, 100}), "Replacement"},
+        HitChange{"ReplacedByASmallerOne", ReplacedBy({20, 20}), "Back"},
         HitChange{"MovedByItsTransform",
                   [](SceneObject& f, Engine&) { f.transform().SetLocalPosition({200, 0, 0}); }, "Back"},
         HitChange{"ItsParentMoved",
