@@ -132,7 +132,8 @@ void Player::RearrangeProducts() {
 // --- Serving ----------------------------------------------------------------------------------------------------
 
 void Player::FoundCustomer() {
-  for (platform::Collider* collider : physics().OverlapSphere(transform().position(), serveRadius)) {
+  auto& physics = engine().System<platform::Physics>();
+  for (platform::Collider* collider : physics.OverlapSphere(transform().position(), serveRadius)) {
     SceneObject& other = collider->gameObject();
     if (!other.CompareTag("Customer")) continue;
     Customer* customer = other.GetComponent<Customer>();
@@ -164,13 +165,9 @@ void Player::DeliverGoods(CommodityType type, Customer& customer) {
 // --- Money ----------------------------------------------------------------------------------------------------------
 
 void Player::FoundMoney() {
-  for (platform::Collider* collider : physics().OverlapSphere(transform().position(), checkMoneyRadius))
+  auto& physics = engine().System<platform::Physics>();
+  for (platform::Collider* collider : physics.OverlapSphere(transform().position(), checkMoneyRadius))
     if (collider->gameObject().CompareTag("GroundMoney")) FlyMoneyIn(collider->gameObject());
-}
-
-platform::Physics& Player::physics() {
-  if (!physics_) physics_ = &engine().System<platform::Physics>();
-  return *physics_;
 }
 
 void Player::FlyMoneyIn(SceneObject& money) {

@@ -12,7 +12,6 @@
 
 namespace platform {
 class Animator;
-class Physics;
 class SceneObject;
 class Text;
 }  // namespace platform
@@ -98,8 +97,4 @@ class Player : public Singleton<Player> {
  private:
   void Walk(platform::Vec3 direction);
   void FlyMoneyIn(platform::SceneObject& money);
-
-  // Looked up once: a system is found by hashing its type, and the searches ask for it twice a frame.
-  platform::Physics& physics();
-  platform::Physics* physics_ = nullptr;
 };

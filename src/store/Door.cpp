@@ -34,17 +34,13 @@ void Door::Update() {
 }
 
 void Door::Check() {
+  auto& physics = engine().System<platform::Physics>();
   isOpen = false;
-  for (platform::Collider* c : physics().OverlapBox(transform().position(), checkRadius))
+  for (platform::Collider* c : physics.OverlapBox(transform().position(), checkRadius))
     if (IsPerson(c->gameObject())) {
       isOpen = true;
       return;
     }
-}
-
-platform::Physics& Door::physics() {
-  if (!physics_) physics_ = &engine().System<platform::Physics>();
-  return *physics_;
 }
 
 void Door::Move() {

@@ -5,10 +5,6 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 
-namespace platform {
-class Physics;
-}
-
 class Door : public platform::ComponentOf<Door> {
  public:
   /// Local x of the left wing when closed and when open; the right wing mirrors it.
@@ -36,9 +32,4 @@ class Door : public platform::ComponentOf<Door> {
   void Check();
   /// One step toward open or closed, from wherever the wings are.
   void Move();
-
- private:
-  // Looked up once: a system is found by hashing its type, and the door asks for it every frame.
-  platform::Physics& physics();
-  platform::Physics* physics_ = nullptr;
 };
