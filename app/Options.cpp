@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Clock.h"
+
 namespace {
 
 bool ParseDouble(const std::string& s, double& out) {
@@ -35,13 +37,10 @@ bool ParseULL(const std::string& s, unsigned long long& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
-// The clock's days must stay on the calendar (up to 9999-12-31 on the UTC+8 clock of the daily rewards).
-constexpr std::int64_t kLatestNow = 253'402'271'999;
-
 bool ParseNow(const std::string& s, std::optional<std::int64_t>& out) {
   std::int64_t seconds = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), seconds);
-  if (ec != std::errc() || p != s.data() + s.size() || seconds < 0 || seconds > kLatestNow) return false;
+  if (ec != std::errc() || p != s.data() + s.size() || seconds < 0 || seconds > platform::kLatestUnixSecond) return false;
   out = seconds;
   return true;
 }

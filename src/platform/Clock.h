@@ -13,6 +13,10 @@ using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
 /// A moment in UTC: ticks since the Unix epoch (1970-01-01 00:00:00 UTC).
 using UtcTime = std::chrono::sys_time<Ticks>;
 
+/// The last Unix second a clock may be set to (9999-12-31 23:59:59 UTC+8): the days of the daily rewards stay on
+/// the calendar, and any moment from 0 to here, moved by as much again, still fits in Ticks.
+constexpr std::int64_t kLatestUnixSecond = 253'402'271'999;
+
 /// A source of the current UTC time.
 class DeviceClock {
  public:

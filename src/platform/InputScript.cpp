@@ -1,5 +1,6 @@
 #include "platform/InputScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -7,9 +8,11 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/Log.h"
+
 namespace platform {
 
-// "+N" or "-N" seconds from now, or "N", a Unix second.
+// "+N" or "-N" seconds from now, or "N", a Unix second; either within the range --now takes.
 static void ParseClock(std::istringstream& in, ScriptedEvent& e, const std::string& where) {
   std::string text;
   if (!(in >> text)) throw std::runtime_error(where + ": \"clock\" needs +seconds, -seconds or a Unix second");
@@ -17,8 +20,13 @@ static void ParseClock(std::istringstream& in, ScriptedEvent& e, const std::stri
   const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
   const char* end = text.data() + text.size();
   auto [stop, error] = std::from_chars(begin, end, e.clockSeconds);
-  if (error != std::errc() || stop != end || begin == end)
+  if ((error != std::errc() && error != std::errc::result_out_of_range) || stop != end || begin == end)
     throw std::runtime_error(where + ": \"clock\" needs whole seconds, not \"" + text + "\"");
+  const std::int64_t lowest = e.clockRelative ? -kLatestUnixSecond : 0;
+  if (error == std::errc::result_out_of_range || e.clockSeconds < lowest || e.clockSeconds > kLatestUnixSecond)
+    throw std::runtime_error(where + ": \"clock\" needs seconds from -" + std::to_string(kLatestUnixSecond) + " to +" +
+                             std::to_string(kLatestUnixSecond) + ", or a Unix second from 0 to " +
+                             std::to_string(kLatestUnixSecond) + ", not \"" + text + "\"");
 }
 
 static ScriptedEvent ParseLine(const std::string& line, double previous, const std::string& where) {
@@ -77,10 +85,19 @@ InputScript InputScript::Load(const std::string& path) {
   return Parse(buffer.str(), path);
 }
 
+// Jumps land within 0 ... kLatestUnixSecond, so that jumps one after another never leave the range of Ticks.
 static void JumpClock(const ScriptedEvent& e, Device* device) {
   if (!device) throw std::logic_error("InputScript: a clock event needs the device to jump");
+  const UtcTime now = device->UtcNow();
+  const UtcTime latest{std::chrono::seconds(kLatestUnixSecond)};
   const Ticks seconds = std::chrono::seconds(e.clockSeconds);
-  device->Jump(e.clockRelative ? seconds : UtcTime(seconds) - device->UtcNow());
+  UtcTime target = e.clockRelative ? now + seconds : UtcTime(seconds);
+  if (target < UtcTime{} || target > latest) {
+    target = std::clamp(target, UtcTime{}, latest);
+    Log::Line("INPUT: the clock jump stops at Unix second " +
+              std::to_string(std::chrono::floor<std::chrono::seconds>(target).time_since_epoch().count()));
+  }
+  device->Jump(target - now);
 }
 
 void InputScript::Feed(double runTime, Input& input, const Screen& screen, Device* device) {

@@ -6,7 +6,8 @@
 //   3.1 drag 330 700
 //   5.0 up 330 700
 //   12.0 clock +86400  the device clock jumps a day ahead ("-3600": an hour back; "1700064000": to that Unix
-//                      second)
+//                      second); jumps and seconds from -253402271999 to +253402271999, Unix seconds from 0
+//                      to 253402271999 (as --now), and the clock stops at either end of that range
 // Blank lines and lines starting with '#' are skipped. Times must not decrease.
 #include <cstdint>
 #include <string>

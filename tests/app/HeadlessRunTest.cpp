@@ -101,6 +101,7 @@ TEST_F(HeadlessRunTest, ASaveFileOfRandomBytesIsKeptAsideAndTheRunSucceeds) {
 TEST_F(HeadlessRunTest, BadArgumentsAndBadInputLinesAreClearErrors) {
   std::ofstream(Path("bad.txt")) << "1.0 key 1\n2.0 jump 3 4\n";
   std::ofstream(Path("huge.txt")) << "";
+  std::ofstream(Path("far.txt")) << "1.0 clock +99999999999999\n";
   const struct {
     std::string args;
     std::string message;
@@ -119,6 +120,8 @@ TEST_F(HeadlessRunTest, BadArgumentsAndBadInputLinesAreClearErrors) {
       {"--headless --seconds 1 --input " + dir.string(), dir.string() + ": not a regular file"},
       {"--headless --seconds 1 --input /dev/zero", "/dev/zero: not a regular file"},
       {"--headless --seconds 1 --input " + Path("huge.txt"), Path("huge.txt") + ": larger than 16 MiB"},
+      {"--headless --seconds 1 --input " + Path("far.txt"), Path("far.txt") + ":1: \"clock\" needs seconds from "},
+      {"--headless --seconds 1 --now 253402272000", "--now needs Unix seconds from 0 to 253402271999"},
   };
   fs::resize_file(Path("huge.txt"), 17u * 1024 * 1024);
   for (const auto& c : cases) {

@@ -37,6 +37,21 @@ TEST(InputScript, ClockEventsJumpTheDeviceClockByOrToWholeSeconds) {
   EXPECT_EQ(device.UtcNow(), UtcTime{1'700'064'000s});
 }
 
+TEST(InputScript, ClockJumpsOneAfterAnotherStopAtTheEndsOfTheCalendar) {
+  using namespace std::chrono_literals;
+  InputScript script = InputScript::Parse(
+      "1.0 clock +253402271999\n1.0 clock +253402271999\n1.0 clock +253402271999\n2.0 clock -253402271999\n"
+      "2.0 clock -253402271999\n",
+      "c.txt");
+  Device device;
+  device.UseClock(std::make_unique<ManualClock>(UtcTime{1'000'000s}));
+  Input input;
+  script.Feed(1.0, input, Screen{}, &device);
+  EXPECT_EQ(device.UtcNow(), UtcTime{std::chrono::seconds(kLatestUnixSecond)});
+  script.Feed(2.0, input, Screen{}, &device);
+  EXPECT_EQ(device.UtcNow(), UtcTime{});
+}
+
 TEST(InputScript, MalformedLinesNameTheLine) {
   const std::pair<const char*, const char*> cases[] = {
       {"1.0 key", "s.txt:1: \"key\" needs a key name"},
@@ -48,6 +63,11 @@ TEST(InputScript, MalformedLinesNameTheLine) {
       {"1.0 clock", "s.txt:1: \"clock\" needs +seconds"},
       {"1.0 clock +1.5", "s.txt:1: \"clock\" needs whole seconds, not \"+1.5\""},
       {"1.0 clock +", "s.txt:1: \"clock\" needs whole seconds"},
+      {"1.0 clock +99999999999999", "s.txt:1: \"clock\" needs seconds from -253402271999 to +253402271999, or a Unix "
+                                    "second from 0 to 253402271999, not \"+99999999999999\""},
+      {"1.0 clock -253402272000", "s.txt:1: \"clock\" needs seconds from -253402271999"},
+      {"1.0 clock 253402272000", "s.txt:1: \"clock\" needs seconds from -253402271999"},
+      {"1.0 clock 99999999999999999999", "s.txt:1: \"clock\" needs seconds from -253402271999"},
   };
   for (auto [text, message] : cases) {
     try {
