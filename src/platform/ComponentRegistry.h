@@ -90,10 +90,22 @@ T ReadNumber(const nlohmann::json& j) {
   }
 }
 
+/// A content text or truth value as `T`; anything else throws ContentError saying what was expected.
+template <class T>
+  requires std::is_same_v<T, bool> || std::is_same_v<T, std::string>
+T ReadValue(const nlohmann::json& j) {
+  if constexpr (std::is_same_v<T, bool>) {
+    if (!j.is_boolean()) throw ContentError("expected true or false, got " + j.dump());
+  } else {
+    if (!j.is_string()) throw ContentError("expected a text, got " + j.dump());
+  }
+  return j.get<T>();
+}
+
 template <class T>
   requires std::is_same_v<T, bool> || std::is_same_v<T, std::string>
 struct FieldTraits<T> {
-  static void Load(T& out, const nlohmann::json& j, LoadContext&) { out = j.get<T>(); }
+  static void Load(T& out, const nlohmann::json& j, LoadContext&) { out = ReadValue<T>(j); }
   static void Remap(T&, const ReferenceRemap&) {}
 };
 
@@ -141,7 +153,7 @@ struct FieldTraits<Ref<SceneObject>> {
       out.Reset();
       return;
     }
-    const std::string text = j.get<std::string>();
+    const std::string text = ReadValue<std::string>(j);
     static const std::string kTemplate = "template:";
     if (text.rfind(kTemplate, 0) == 0)
       out.Reset(ctx.ResolveTemplate(text.substr(kTemplate.size())));
@@ -175,7 +187,7 @@ struct FieldTraits<Ref<C>> {
 template <class A>
 struct FieldTraits<AssetRef<A>> {
   static void Load(AssetRef<A>& out, const nlohmann::json& j, LoadContext& ctx) {
-    const std::string text = j.get<std::string>();
+    const std::string text = ReadValue<std::string>(j);
     static const std::string kAsset = "asset:";
     if (text.rfind(kAsset, 0) != 0) throw ContentError("expected \"asset:Name\", got \"" + text + "\"");
     out = AssetRef<A>(std::static_pointer_cast<const A>(ctx.ResolveAsset(text.substr(kAsset.size()), typeid(A))));

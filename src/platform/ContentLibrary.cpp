@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -29,18 +30,21 @@ class ObjectBuilder : public LoadContext {
 
   std::unique_ptr<SceneObject> Build(const json& j, const std::string& parentPath) {
     if (!j.is_object()) Fail(parentPath, "an object must be a JSON object");
+    // Read first, so that every later message can name the object.
+    const std::optional<std::string> name =
+        j.contains("name") ? std::optional(Read<std::string>(j, "name", parentPath + "/?")) : std::nullopt;
     std::unique_ptr<SceneObject> object;
     if (j.contains("template")) {
-      const std::string name = Read<std::string>(j, "template", parentPath + "/?");
+      const std::string templ = Read<std::string>(j, "template", parentPath + "/" + name.value_or("?"));
       try {
-        object = library_.Instantiate(name);
+        object = library_.Instantiate(templ);
       } catch (const ContentError& e) {
-        Fail(parentPath + "/" + j.value("name", name), e.what());
+        Fail(parentPath + "/" + name.value_or(templ), e.what());
       }
     } else {
-      object = std::make_unique<SceneObject>(j.value("name", std::string("Object")));
+      object = std::make_unique<SceneObject>(name.value_or("Object"));
     }
-    const std::string path = parentPath + "/" + j.value("name", object->name());
+    const std::string path = parentPath + "/" + name.value_or(object->name());
     ApplyObjectKeys(*object, j, path);
     if (j.contains("children")) {
       const json& children = j.at("children");
@@ -48,8 +52,11 @@ class ObjectBuilder : public LoadContext {
       for (const json& c : children) object->AddChild(Build(c, path));
     }
     if (j.contains("patches")) {
-      for (const json& p : j.at("patches")) {
-        const std::string sub = p.value("path", std::string());
+      const json& patches = j.at("patches");
+      if (!patches.is_array()) Fail(path, "\"patches\" must be an array");
+      for (const json& p : patches) {
+        if (!p.is_object()) Fail(path, "a patch must be a JSON object");
+        const std::string sub = p.contains("path") ? Read<std::string>(p, "path", path) : std::string();
         SceneObject* target = object->Find(sub);
         if (!target || sub.empty()) Fail(path, "patch names no child \"" + sub + "\"");
         // Kept for ApplyFields, which reads the patch's component fields after the whole file is built.
@@ -111,8 +118,8 @@ class ObjectBuilder : public LoadContext {
   template <class T>
   T Read(const json& j, const char* key, const std::string& path) {
     try {
-      return j.at(key).get<T>();
-    } catch (const std::exception& e) {
+      return ReadValue<T>(j.at(key));
+    } catch (const ContentError& e) {
       Fail(path, std::string("\"") + key + "\": " + e.what());
     }
   }
@@ -230,11 +237,16 @@ std::vector<std::unique_ptr<SceneObject>> ContentLibrary::BuildObjects(const jso
     ObjectBuilder builder(*this, engine_, file);
     if (!objects.is_array()) builder.Fail("", "\"objects\" must be an array");
     std::vector<std::unique_ptr<SceneObject>> roots;
-    for (const json& o : objects) roots.push_back(builder.Build(o, ""));
-    std::vector<SceneObject*> raw;
-    for (auto& r : roots) raw.push_back(r.get());
-    builder.SetRoots(std::move(raw));
-    builder.ApplyFields();
+    try {
+      for (const json& o : objects) roots.push_back(builder.Build(o, ""));
+      std::vector<SceneObject*> raw;
+      for (auto& r : roots) raw.push_back(r.get());
+      builder.SetRoots(std::move(raw));
+      builder.ApplyFields();
+    } catch (const json::exception& e) {
+      // A value of a kind no check above foresaw: still named by its file.
+      throw ContentError(file + ": " + e.what());
+    }
     return roots;
   });
 }
@@ -267,6 +279,7 @@ std::shared_ptr<const void> ContentLibrary::Asset(const std::string& name, std::
       const json doc = ReadJson(file);
       if (!doc.is_object() || !doc.contains("type") || !doc.contains("value"))
         throw ContentError(file + ": a data asset needs \"type\" and \"value\"");
+      if (!doc.at("type").is_string()) throw ContentError(file + ": \"type\" must be a text");
       const std::string typeName = doc.at("type").get<std::string>();
       const auto* assetType = ComponentRegistry::Global().FindAsset(typeName);
       if (!assetType) throw ContentError(file + ": unknown data asset type \"" + typeName + "\"");

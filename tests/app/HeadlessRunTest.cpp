@@ -214,7 +214,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenContent{"PriceBeyond32Bits", "templates/Shop1.json",
                       [](nlohmann::json& j) { (*FindNamed(j, "Area2"))["components"][0]["requiredCost"] = 1e12; },
                       "scenes/Game.json: /World/Shops/Shop1: templates/Shop1.json: /Shop1/Areas/Area2: "
-                      "AreaController.requiredCost: expected a whole number"}),
+                      "AreaController.requiredCost: expected a whole number"},
+        BrokenContent{"NameNotAText", "templates/Shop1.json",
+                      [](nlohmann::json& j) { j["children"][0]["name"] = 5; },
+                      "scenes/Game.json: /World/Shops/Shop1: templates/Shop1.json: /Shop1/?: \"name\": expected a "
+                      "text, got 5"},
+        BrokenContent{"MissingTerms", "l10n/Chinese.json", {}, "l10n/Chinese.json: cannot be read"}),
     [](const ::testing::TestParamInfo<BrokenContent>& info) { return std::string(info.param.name); });
 
 // A customer whose template lacks its overhead canvas cannot wake; the rest of the game plays on without it.

@@ -127,6 +127,19 @@ TEST_F(ContentLoaderTest, ErrorsNameTheFileAndTheObjectPath) {
        "scenes/Broken.json: \"ignoreLayerTriggers\" must list pairs of declared layer names"},
       {R"({"ignoreLayerTriggers":["Default"],"objects":[]})",
        "scenes/Broken.json: \"ignoreLayerTriggers\" must list pairs of declared layer names"},
+      {R"({"objects":[{"name":5}]})", "scenes/Broken.json: /?: \"name\": expected a text, got 5"},
+      {R"({"objects":[{"name":"A","children":[{"name":["B"]}]}]})",
+       "scenes/Broken.json: /A/?: \"name\": expected a text, got [\"B\"]"},
+      {R"({"objects":[{"name":"A","template":3}]})", "scenes/Broken.json: /A: \"template\": expected a text, got 3"},
+      {R"({"objects":[{"name":"A","tag":false}]})", "scenes/Broken.json: /A: \"tag\": expected a text, got false"},
+      {R"({"objects":[{"name":"A","active":"yes"}]})",
+       "scenes/Broken.json: /A: \"active\": expected true or false, got \"yes\""},
+      {R"({"objects":[{"name":"A","template":"Wheel","patches":{"path":"Hub"}}]})",
+       "scenes/Broken.json: /A: \"patches\" must be an array"},
+      {R"({"objects":[{"name":"A","template":"Wheel","patches":[{"path":1}]}]})",
+       "scenes/Broken.json: /A: \"path\": expected a text, got 1"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Spinner","prefab":12}]}]})",
+       "scenes/Broken.json: /A: Spinner.prefab: expected a text, got 12"},
   };
   for (const Case& c : cases) {
     const std::string error = LoadError(c.scene);

@@ -258,6 +258,9 @@ TEST(Localization, BrokenTermFilesAreContentErrors) {
        "l10n/English.json: the text of \"Receive\" is not a string"},
       {"no languages", R"({"languages":[]})", "{}", "l10n/Languages.json: no languages"},
       {"a language without its file", R"({"languages":[{"name":"French"}]})", "{}", "French"},
+      {"a language named by a number", R"({"languages":[{"name":"English"},{"name":7}]})", "{}",
+       "l10n/Languages.json: /languages/1/name: expected a text"},
+      {"no list of languages", R"({"languages":"English"})", "{}", "l10n/Languages.json: /languages: expected a list"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -271,5 +274,7 @@ TEST(Localization, BrokenTermFilesAreContentErrors) {
     } catch (const ContentError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
+    // The run ends on it, as on any broken content.
+    EXPECT_NE(engine.content.failure().find(c.message), std::string::npos) << engine.content.failure();
   }
 }

@@ -13,19 +13,36 @@ using nlohmann::json;
 
 void Localization::EnsureLoaded() {
   if (loaded_) return;
-  const json index = engine_.content.ReadJson("l10n/Languages.json");
-  std::vector<Language> languages;
   try {
-    for (const json& entry : index.at("languages"))
-      languages.push_back(LoadLanguage(entry.at("name").get<std::string>(), entry.value("rightToLeft", false)));
-  } catch (const json::exception& e) {
-    throw ContentError(std::string("l10n/Languages.json: ") + e.what());
+    languages_ = LoadLanguages();
+  } catch (const ContentError& e) {
+    // The terms are content like any other: the run ends on them rather than playing in another language.
+    engine_.content.RecordFailure(e.what());
+    throw;
   }
-  if (languages.empty()) throw ContentError("l10n/Languages.json: no languages");
-  languages_ = std::move(languages);
   loaded_ = true;
   const std::string remembered = engine_.saveStore().LoadString(kLanguageKey, "");
   current_ = Find(remembered) ? remembered : languages_.front().name;
+}
+
+std::vector<Localization::Language> Localization::LoadLanguages() {
+  const std::string file = "l10n/Languages.json";
+  const json index = engine_.content.ReadJson(file);
+  if (!index.is_object() || !index.contains("languages") || !index.at("languages").is_array())
+    throw ContentError(file + ": /languages: expected a list of languages");
+  std::vector<Language> languages;
+  const json& entries = index.at("languages");
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const json& entry = entries[i];
+    const std::string where = file + ": /languages/" + std::to_string(i);
+    if (!entry.is_object() || !entry.contains("name") || !entry.at("name").is_string())
+      throw ContentError(where + "/name: expected a text");
+    if (entry.contains("rightToLeft") && !entry.at("rightToLeft").is_boolean())
+      throw ContentError(where + "/rightToLeft: expected true or false");
+    languages.push_back(LoadLanguage(entry.at("name").get<std::string>(), entry.value("rightToLeft", false)));
+  }
+  if (languages.empty()) throw ContentError(file + ": no languages");
+  return languages;
 }
 
 Localization::Language Localization::LoadLanguage(const std::string& name, bool rightToLeft) {

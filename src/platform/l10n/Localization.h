@@ -56,6 +56,7 @@ class Localization : public EngineSystem {
   };
 
   void EnsureLoaded();
+  std::vector<Language> LoadLanguages();
   Language LoadLanguage(const std::string& name, bool rightToLeft);
   const Language* Find(std::string_view name) const;
   const Language& Current();
