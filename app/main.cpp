@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameSceneWatch.h"
 #include "Options.h"
 #include "bot/AutoplayBot.h"
 #include "core/GameSummary.h"
@@ -31,13 +32,15 @@ int ReportContentFailure(const platform::Engine& engine) {
 }
 
 int RunHeadless(platform::Engine& engine, const Options& options, std::optional<platform::InputScript>& script,
-                std::optional<AutoplayBot>& bot) {
+                std::optional<AutoplayBot>& bot, GameSceneWatch& watch) {
+  if (!engine.content.failure().empty()) return ReportContentFailure(engine);
   const long long frames = std::llround(options.seconds * 60.0);
   for (long long i = 0; i < frames; ++i) {
     if (script)
       script->Feed(engine.time.unscaledTime, engine.input, engine.screen, &engine.Service<platform::Device>());
     if (bot) bot->BeforeFrame();
     engine.Frame(kFrameTime);
+    watch.AfterFrame();
     if (!engine.content.failure().empty()) return ReportContentFailure(engine);
   }
   nlohmann::json summary = GameSummary(engine);
@@ -115,10 +118,12 @@ int main(int argc, char** argv) {
     std::cerr << "shopkeeper: CONTENT: " << e.what() << "\n";
     return 1;
   }
+  GameSceneWatch watch(engine);
+  watch.CheckLoadingScene();
 
   std::optional<AutoplayBot> bot;
   if (options.autoplay) bot.emplace(engine);
-  if (options.headless) return RunHeadless(engine, options, script, bot);
+  if (options.headless) return RunHeadless(engine, options, script, bot, watch);
 #ifdef SHOPKEEPER_HAS_WINDOW
   platform::sdl::WindowOptions window;
   window.width = options.width;
@@ -129,6 +134,7 @@ int main(int argc, char** argv) {
   const int code = platform::sdl::RunWindow(engine, window, [&](platform::Engine& e) {
     if (script) script->Feed(e.time.unscaledTime, e.input, e.screen, &e.Service<platform::Device>());
     if (bot) bot->BeforeFrame();
+    watch.AfterFrame();
   });
   return engine.content.failure().empty() ? code : ReportContentFailure(engine);
 #else

@@ -219,7 +219,22 @@ INSTANTIATE_TEST_SUITE_P(
                       [](nlohmann::json& j) { j["children"][0]["name"] = 5; },
                       "scenes/Game.json: /World/Shops/Shop1: templates/Shop1.json: /Shop1/?: \"name\": expected a "
                       "text, got 5"},
-        BrokenContent{"MissingTerms", "l10n/Chinese.json", {}, "l10n/Chinese.json: cannot be read"}),
+        BrokenContent{"MissingTerms", "l10n/Chinese.json", {}, "l10n/Chinese.json: cannot be read"},
+        BrokenContent{"EmptyLoadingScene", "scenes/Loading.json", [](nlohmann::json& j) { j["objects"] = nlohmann::json::array(); },
+                      "scenes/Loading.json: no active LoadingManager, so the game scene would never load"},
+        BrokenContent{"NoLoadingManager", "scenes/Loading.json",
+                      [](nlohmann::json& j) {
+                        auto& components = (*FindNamed(j, "LoadingCanvas"))["components"];
+                        for (auto it = components.begin(); it != components.end(); ++it)
+                          if ((*it)["type"] == "LoadingManager") {
+                            components.erase(it);
+                            break;
+                          }
+                      },
+                      "scenes/Loading.json: no active LoadingManager"},
+        BrokenContent{"InactiveLoadingCanvas", "scenes/Loading.json",
+                      [](nlohmann::json& j) { (*FindNamed(j, "LoadingCanvas"))["active"] = false; },
+                      "scenes/Loading.json: no active LoadingManager"}),
     [](const ::testing::TestParamInfo<BrokenContent>& info) { return std::string(info.param.name); });
 
 // A customer whose template lacks its overhead canvas cannot wake; the rest of the game plays on without it.
