@@ -69,13 +69,15 @@ std::string UsageText() {
          "                      or '<seconds> clock +N|-N|UNIX_SECONDS' (jump the device clock)\n"
          "  --autoplay          a bot plays through the joystick\n"
          "  --log FILE          also write the log to FILE\n"
-         "  --content DIR       content folder (default: the one the game was built with)\n"
-"  --now UNIX_SECONDS  the device clock starts at this Unix second and runs on with the game\n"
+         "  --content DIR       content folder (default: share/shopkeeper/content beside the installed game,\n"
+         "                      else the one the game was built with)\n"
+         "  --now UNIX_SECONDS  the device clock starts at this Unix second and runs on with the game\n"
          "  --size WxH          window size in pixels (default 540x960)\n"
          "  --screenshot FILE   in a window: write a PNG of the frame at --seconds and exit\n"
          "  --ads fill|fail|none  the offline ad network fills every load (default), fails it, or never answers\n"
          "  --ad-load-seconds S seconds an ad takes to load (default 1)\n"
          "  --offline           the device reports no network connection\n"
+         "  --version           print the game's version and exit\n"
          "  --help              show this text\n";
 }
 
@@ -94,6 +96,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       out.autoplay = true;
     } else if (a == "--help" || a == "-h") {
       out.help = true;
+    } else if (a == "--version") {
+      out.version = true;
     } else if (a == "--seconds") {
       if (!value(v) || !ParseSeconds(v, out.seconds))
         return "--seconds needs a number of game seconds from 0 to " + std::to_string(std::llround(kMaxSeconds));

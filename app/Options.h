@@ -11,6 +11,7 @@ struct Options {
   bool headless = false;
   bool autoplay = false;
   bool help = false;
+  bool version = false;
   double seconds = -1;  ///< game seconds to run; < 0: until the window closes (headless requires it)
   unsigned long long seed = 1;
   std::string savePath;  ///< empty: the default place in the user's data directory

@@ -1,13 +1,16 @@
 // shopkeeper: the game in a window, or headless for tests, benchmarks and the bot.
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "ContentFolder.h"
 #include "GameSceneWatch.h"
 #include "Options.h"
+#include "Version.h"
 #include "bot/AutoplayBot.h"
 #include "core/GameSummary.h"
 #include "core/GameTypes.h"
@@ -77,10 +80,24 @@ int main(int argc, char** argv) {
     std::cout << UsageText();
     return 0;
   }
+  if (options.version) {
+    std::cout << VersionText() << "\n";
+    return 0;
+  }
   if (!options.logPath.empty() && !platform::Log::SetFile(options.logPath)) {
     std::cerr << "shopkeeper: cannot write the log file " << options.logPath << "\n";
     return 2;
   }
+  platform::Log::Line(VersionText());
+  const std::filesystem::path content =
+      FindContentFolder(options.contentDir, ExecutablePath(argv[0]), SHOPKEEPER_CONTENT_DIR);
+  if (content.empty()) {
+    std::cerr << "shopkeeper: no content folder beside the game (" << ExecutablePath(argv[0]).parent_path().string()
+              << "/../share/shopkeeper/content) nor where it was built (" << SHOPKEEPER_CONTENT_DIR
+              << "); name one with --content DIR\n";
+    return 1;
+  }
+  platform::Log::Line("CONTENT: reading " + content.string());
   std::optional<platform::InputScript> script;
   if (!options.inputPath.empty()) {
     try {
@@ -107,7 +124,7 @@ int main(int argc, char** argv) {
 
   RegisterGameTypes();
   platform::EngineOptions engineOptions;
-  if (!options.contentDir.empty()) engineOptions.contentDir = options.contentDir;
+  engineOptions.contentDir = content.string();
   engineOptions.seed = options.seed;
   platform::Engine engine(engineOptions);
   engine.OpenSaveStore(options.savePath.empty() ? platform::SaveStore::DefaultPath() : options.savePath);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, test and play. Safe to run again.
+# Installs the Debian packages the game needs to build, test, package and play. Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libharfbuzz-dev libgl-dev libpng-dev
   fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri mesa-utils
+  dpkg-dev file jq appstream desktop-file-utils librsvg2-bin
 )
 
 missing=()

@@ -6,3 +6,4 @@ tools/install-deps.sh
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
+tools/check-package.sh

@@ -1,6 +1,7 @@
 #include "platform/sdl/GlWindow.h"
 
 #include "platform/Log.h"
+#include "platform/sdl/SpritePainter.h"
 #include "platform/sdl/SystemAllocations.h"
 
 namespace platform::sdl {
@@ -19,6 +20,16 @@ void RequestContext(bool ownBuffers) {
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, ownBuffers ? 8 : 0);
 }
 
+// The title bar and the task switcher show the same icon as the desktop entry.
+void SetIcon(SDL_Window* window) {
+  Image icon = PaintIcon(64);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                            icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 bool GlWindow::CreateSurface(const WindowSettings& settings, bool ownBuffers, std::string& why) {
@@ -32,6 +43,7 @@ bool GlWindow::CreateSurface(const WindowSettings& settings, bool ownBuffers, st
     why = SDL_GetError();
     return false;
   }
+  SetIcon(window_);
   context_ = SDL_GL_CreateContext(window_);
   if (context_) return true;
   why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();

@@ -61,24 +61,33 @@ float Arc(Vec2 p, Vec2 centre, float radius, float thickness, float from, float 
 using Distance = std::function<float(Vec2)>;
 using Shade = std::function<Color(Vec2)>;
 
-// A square of straight-alpha colour that shapes are laid over, each with its own anti-aliased edge.
+// A square of straight-alpha colour that shapes are laid over, each with its own anti-aliased edge. Shapes are
+// given in sprite pixels (0..kSpritePixels) whatever the square's own size, so a picture paints at any size; Place
+// draws the following shapes shrunk into a part of the square.
 class SpriteCanvas {
  public:
-  SpriteCanvas() : colour_(std::size_t(kSpritePixels * kSpritePixels), Color(0.f)) {}
+  explicit SpriteCanvas(int pixels = kSpritePixels)
+      : pixels_(pixels), scale_(kSize / float(pixels)), colour_(std::size_t(pixels) * std::size_t(pixels), Color(0.f)) {}
+
+  /// The following shapes' square of sprite pixels lands `zoom` times as large with its top-left at `at`.
+  void Place(Vec2 at, float zoom) {
+    at_ = at;
+    zoom_ = zoom;
+  }
 
   // Tiles whose centre lies well outside the shape are skipped: the distances change by at most about a pixel
   // per pixel, so nothing in such a tile is covered.
   void Fill(const Distance& distance, const Shade& shade) {
     constexpr int kTile = 8;
-    for (int ty = 0; ty < kSpritePixels; ty += kTile) {
-      for (int tx = 0; tx < kSpritePixels; tx += kTile) {
+    for (int ty = 0; ty < pixels_; ty += kTile) {
+      for (int tx = 0; tx < pixels_; tx += kTile) {
         const Vec2 centre{float(tx) + kTile / 2.f, float(ty) + kTile / 2.f};
-        if (distance(centre) > kTile * 1.5f + 2.f) continue;
-        for (int y = ty; y < ty + kTile; ++y) {
-          for (int x = tx; x < tx + kTile; ++x) {
+        if (PixelDistance(distance, centre) > kTile * 1.5f + 2.f) continue;
+        for (int y = ty; y < std::min(ty + kTile, pixels_); ++y) {
+          for (int x = tx; x < std::min(tx + kTile, pixels_); ++x) {
             const Vec2 p{float(x) + 0.5f, float(y) + 0.5f};
-            const float coverage = std::clamp(0.5f - distance(p), 0.f, 1.f);
-            if (coverage > 0.f) Over(colour_[std::size_t(y * kSpritePixels + x)], shade(p), coverage);
+            const float coverage = std::clamp(0.5f - PixelDistance(distance, p), 0.f, 1.f);
+            if (coverage > 0.f) Over(colour_[std::size_t(y * pixels_ + x)], shade(Local(p)), coverage);
           }
         }
       }
@@ -97,7 +106,7 @@ class SpriteCanvas {
   }
 
   Image Finish() const {
-    Image image(kSpritePixels, kSpritePixels);
+    Image image(pixels_, pixels_);
     for (std::size_t i = 0; i < colour_.size(); ++i)
       for (int c = 0; c < 4; ++c) image.pixels[i * 4 + std::size_t(c)] = std::uint8_t(std::lround(Clamp01(colour_[i][c]) * 255.f));
     return image;
@@ -111,6 +120,14 @@ class SpriteCanvas {
     dst = Color((Vec3(src) * a + Vec3(dst) * dst.w * (1.f - a)) / out, out);
   }
 
+  // At the default size and place both are exact identities, so the interface's sprites stay bit for bit.
+  Vec2 Local(Vec2 pixel) const { return (pixel * scale_ - at_) / zoom_; }
+  float PixelDistance(const Distance& distance, Vec2 pixel) const { return distance(Local(pixel)) * zoom_ / scale_; }
+
+  int pixels_;
+  float scale_;  ///< sprite pixels per pixel of this square
+  Vec2 at_{0.f};
+  float zoom_ = 1.f;
   std::vector<Color> colour_;
 };
 
@@ -469,7 +486,24 @@ constexpr NamedPainter kPainters[] = {
     {"icon_guide", PaintArrow}, {"icon_guide_off", PaintGuideOff},
 };
 
+// The game's icon: a phone and a gold coin on an orange tile with round corners.
+void PaintGameIcon(SpriteCanvas& c) {
+  c.Fill([](Vec2 p) { return RoundBox(p, kMid, Vec2(60.f), 24.f); }, Vertical(Rgb(255, 176, 64), Rgb(236, 92, 44)));
+  c.Fill([](Vec2 p) { return RoundBox(p, kMid, Vec2(60.f), 24.f) + 4.f; },
+         [](Vec2 p) { return Color(1.f, 1.f, 1.f, 0.18f * std::clamp((70.f - p.y) / 70.f, 0.f, 1.f)); });
+  c.Place({10.f, 12.f}, 0.78f);
+  PaintPhone(c);
+  c.Place({62.f, 62.f}, 0.48f);
+  PaintCoin(c);
+}
+
 }  // namespace
+
+Image PaintIcon(int pixels) {
+  SpriteCanvas canvas(pixels);
+  PaintGameIcon(canvas);
+  return canvas.Finish();
+}
 
 Image PaintSprite(std::string_view name) {
   SpriteCanvas canvas;

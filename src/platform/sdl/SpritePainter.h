@@ -10,5 +10,8 @@ namespace platform::sdl {
 /// The sprite of that name at kSpritePixels × kSpritePixels, straight alpha; a fully transparent square for a
 /// name the catalogue does not have.
 Image PaintSprite(std::string_view name);
+/// The game's icon at `pixels` × `pixels` (the desktop's 64, 128 and 256), straight alpha, transparent around its
+/// rounded tile.
+Image PaintIcon(int pixels);
 
 }  // namespace platform::sdl
