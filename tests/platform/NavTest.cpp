@@ -426,6 +426,53 @@ TEST_F(NavTest, WalkerSteersAroundStandingAgentsWithoutPushingThem) {
     EXPECT_LT(Flat(seated[i]->transform().position(), seats[i]), 0.05f) << "seat " << i;
 }
 
+// Two customers stand at a counter a little less than a waiter's width apart and a little less than its width
+// from the counter, and the waiter stands in the pocket between them and the counter: no side step has room, and
+// nobody standing will ever move, so only passing through them gets it out.
+struct BoxedInCase {
+  const char* name;
+  Vec3 goal;
+};
+void PrintTo(const BoxedInCase& c, std::ostream* out) { *out << c.name; }
+
+class NavBoxedInTest : public NavTest, public ::testing::WithParamInterface<BoxedInCase> {};
+
+TEST_P(NavBoxedInTest, WalkerBetweenStandingAgentsAndACounterGetsOut) {
+  const Vec3 goal = GetParam().goal;
+  Floor({0, 0, 0}, {20, 20});
+  Obstacle({0, 0.5f, 1.0f}, {6, 1, 1});  // its walkable edge runs along z = 0.2
+  std::vector<NavAgent*> seated;
+  for (float x : {0.42f, -0.8f}) {
+    NavAgent& customer = Agent("Customer", {x, 0, -0.33f});
+    customer.radius = 0.35f;
+    seated.push_back(&customer);
+  }
+  NavAgent& waiter = Agent("Waiter", {0, 0, 0.2f});
+  waiter.radius = 0.35f;
+  waiter.speed = 4.f;
+  Frames(1);
+  std::vector<Vec3> seats;
+  for (NavAgent* s : seated) {
+    ASSERT_TRUE(s->SetDestination(s->transform().position()));
+    seats.push_back(s->transform().position());
+  }
+  Frames(2);
+  ASSERT_TRUE(waiter.SetDestination(goal));
+  const bool out = RunUntil(8.f, [&] {
+    return waiter.reachedDestination() && Flat(waiter.transform().position(), goal) <= 0.2f;
+  });
+  EXPECT_TRUE(out) << Describe({seated[0], seated[1], &waiter});
+  for (size_t i = 0; i < seated.size(); ++i)
+    EXPECT_LT(Flat(seated[i]->transform().position(), seats[i]), 0.05f) << "customer " << i << " was pushed";
+}
+
+INSTANTIATE_TEST_SUITE_P(NavTest, NavBoxedInTest,
+                         ::testing::Values(BoxedInCase{"AlongTheCounterPastTheOneAhead", {4, 0, 0.2f}},
+                                           BoxedInCase{"AlongTheCounterPastTheOneBehind", {-4, 0, 0.2f}},
+                                           BoxedInCase{"AroundTheCountersEnd", {5, 0, 2}},
+                                           BoxedInCase{"BehindTheCustomers", {0, 0, -4}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(NavTest, StoppingAndResumingInOneStepDoesNotPause) {
   Floor({0, 0, 0}, {20, 20});
   NavAgent& agent = Agent("Waiter", {-6, 0, 0});

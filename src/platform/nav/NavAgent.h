@@ -18,8 +18,11 @@
 // distance. An arrived agent stops exactly: its velocity is cleared and the crowd no longer steers it. One that
 // arrived by rule 2 or 3 walks on once those it waited for are 15 cm further away, so a waiter queued behind another
 // at a counter takes the spot when it is free. A walker that gets no nearer its goal along the path for a second
-// (avoidance can stall between a wall and someone standing in the way) side-steps past the nearest agent on the side with room, then walks
-// on to its destination. For its last two radii an agent walks straight in without avoidance,
+// (avoidance can stall between a wall and someone standing in the way) side-steps past the nearest agent on the side
+// with room, then walks on to its destination. Blocked again before it got a radius nearer than it was then
+// (boxed in between a counter and people who stand, with no room on either side), it walks on through everyone for
+// up to 3 s, until nobody stands within touching distance of it: the crowd neither steers it nor keeps it out of
+// anyone, and nobody who stands is pushed. For its last two radii an agent walks straight in without avoidance,
 // which would otherwise halt it short of a goal beside a standing neighbour. A destination it cannot reach (on a
 // separate floor) is logged, and the agent arrives at the nearest point it can reach.
 #include "platform/Component.h"
@@ -90,13 +93,18 @@ class NavAgent : public ComponentOf<NavAgent> {
   bool placementReported_ = false;
   Vec3 destination_{0.f};
   Vec3 lastPosition_{0.f};  // the object's world position as the navigation last wrote or read it
-  // Blocked walking: the least distance left along the path so far, how long it has not shrunk, and the side step
-  // the agent is taking around whoever stands in its way.
+  // Blocked walking: the least distance left along the path so far, how long it has not shrunk, how many times in a
+  // row it was blocked without getting nearer, the side step the agent is taking around whoever stands in its way,
+  // and whether it passes through others.
   float leastRemaining_ = 0.f;
   float blockedFor_ = 0.f;
+  int stalls_ = 0;
+  float stalledAt_ = 0.f;     // the least distance left when the first of those blocks came
   bool sideStepping_ = false;
   Vec3 sideStep_{0.f};
   float sideStepLeft_ = 0.f;  // seconds of game time the side step may still take
+  bool passingThrough_ = false;
+  float passLeft_ = 0.f;      // seconds of game time it may still pass through others
 };
 
 }  // namespace platform

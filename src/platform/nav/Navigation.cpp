@@ -34,6 +34,7 @@ constexpr float kHeadway = 0.05f;               // m a walker must gain to count
 constexpr float kBlockedSeconds = 1.f;          // s without headway before a walker side-steps
 constexpr float kSideStepClearance = 0.3f;      // m kept between a side-stepping walker and whom it passes
 constexpr float kSideStepSeconds = 2.5f;        // s a side step may take before the walker heads on anyway
+constexpr float kPassSeconds = 3.f;             // s a boxed-in walker may pass through others (metres at its speed)
 constexpr float kMovedFromOutside = 1e-3f;      // m the object may differ from what we wrote before it counts as moved
 constexpr float kUnmoved = 1e-4f;               // m the crowd may move an agent before its object is written again
 constexpr float kMaxStep = 1.f / 30.f;          // s; longer frames move in several crowd steps
@@ -284,7 +285,7 @@ void Navigation::CreateCrowd() {
 void Navigation::Place(NavAgent& agent, Vec3 worldPoint) {
   agent.crowdIndex_ = -1;
   agent.stopApplied_ = false;
-  agent.sideStepping_ = false;
+  agent.sideStepping_ = agent.passingThrough_ = false;
   agent.lastPosition_ = worldPoint;
   if (!crowd_) return;
   if (agent.radius <= 0.f || agent.speed < 0.f || agent.acceleration <= 0.f) {
@@ -373,7 +374,8 @@ void Navigation::RemoveObstacle(NavObstacle& obstacle) {
 void Navigation::AddAgent(NavAgent& agent) {
   assert(!agent.nav_ && "agent registered twice");
   agent.nav_ = this;
-  agent.hasPath_ = agent.arrived_ = agent.waitingForOthers_ = agent.requestPending_ = agent.sideStepping_ = false;
+  agent.hasPath_ = agent.arrived_ = agent.waitingForOthers_ = agent.requestPending_ = agent.sideStepping_ =
+      agent.passingThrough_ = false;
   agent.stopApplied_ = false;
   agents_.push_back(&agent);
   if (!crowd_) return;
@@ -528,7 +530,9 @@ void Navigation::HandOverRequest(NavAgent& agent) {
   agent.requestPending_ = false;
   agent.sideStepping_ = false;
   agent.blockedFor_ = 0.f;
+  agent.stalls_ = 0;
   agent.leastRemaining_ = std::numeric_limits<float>::infinity();
+  StopPassingThrough(agent);
   const float halfExtents[3] = {kDestinationTolerance, settings.agentHeight, kDestinationTolerance};
   const dtQueryFilter filter;
   dtPolyRef ref = 0;
@@ -566,6 +570,7 @@ void Navigation::StepCrowd(float dt) {
 // dozens stand within that range, and searching and sorting them is most of a walker's step; so the range shrinks
 // to just past the sixth nearest, which finds the same six for less, and widens again once fewer are about.
 void Navigation::FitQueryRange(NavAgent& agent) {
+  if (agent.passingThrough_) return;
   const dtCrowdAgent& ag = *CrowdAgent(agent);
   const float full = QueryRange(agent, true);
   float range = full;
@@ -626,6 +631,7 @@ void Navigation::HoldStill(NavAgent& agent) {
   Zero(ag->nvel);
   Zero(ag->dvel);
   ag->desiredSpeed = 0.f;
+  StopPassingThrough(agent);
   SetAvoiding(agent, false);
 }
 
@@ -667,12 +673,13 @@ void Navigation::UpdateArrival(NavAgent& agent, float dt) {
               "; it stops at the nearest point it can reach");
   }
   const float remaining = PathRemaining(ag), arriveWithin = std::max(agent.stoppingDistance, kArrivalTolerance);
+  if (agent.passingThrough_) ContinuePassingThrough(agent, remaining, dt);
   if (remaining <= arriveWithin)
     Settle(agent, false);
   else if (WaitsForOthers(agent, 0.f))
     Settle(agent, true);
   else if (Blocked(agent, remaining, dt))
-    StartSideStep(agent);
+    Unblock(agent);
   else
     SetAvoiding(agent, remaining > arriveWithin + 2.f * agent.radius);
 }
@@ -682,10 +689,23 @@ bool Navigation::Blocked(NavAgent& agent, float remaining, float dt) {
   if (remaining < agent.leastRemaining_ - kHeadway) {
     agent.leastRemaining_ = remaining;
     agent.blockedFor_ = 0.f;
+    if (remaining < agent.stalledAt_ - agent.radius) agent.stalls_ = 0;
     return false;
   }
   agent.blockedFor_ += dt;
   return agent.blockedFor_ >= kBlockedSeconds;
+}
+
+// The first time a walker is blocked it side-steps. Blocked again before it got a radius nearer than where it was
+// first blocked (there was no room for the step, or the step led nowhere), it passes through whoever is in its way:
+// when people who stand box it in, no steering gets it out, and they may be waiting for it.
+void Navigation::Unblock(NavAgent& agent) {
+  agent.blockedFor_ = 0.f;
+  if (agent.stalls_++ == 0) {
+    agent.stalledAt_ = agent.leastRemaining_;
+    StartSideStep(agent);
+  } else
+    StartPassingThrough(agent);
 }
 
 // The step goes beside the nearest neighbour, across the way to the next corner, on whichever side the mesh
@@ -726,8 +746,47 @@ void Navigation::ContinueSideStep(NavAgent& agent, float dt) {
   agent.sideStepLeft_ -= dt;
   const bool there = glm::length(Flat(AgentPosition(agent)) - Flat(agent.sideStep_)) <= agent.radius;
   if (!there && agent.sideStepLeft_ > 0.f) return;
-  agent.requestPending_ = true;  // on to the destination
+  // On to the destination, measured against the best it did before the step: walking back from a step that got it
+  // nowhere is no headway.
+  const float least = agent.leastRemaining_;
+  const int stalls = agent.stalls_;
+  agent.requestPending_ = true;
   HandOverRequest(agent);
+  agent.leastRemaining_ = least;
+  agent.stalls_ = stalls;
+}
+
+void Navigation::StartPassingThrough(NavAgent& agent) {
+  agent.passingThrough_ = true;
+  agent.passLeft_ = kPassSeconds;
+  ApplySteering(agent);
+}
+
+// It walks solid again once nobody stands within touching distance, near its goal (where the touching rules decide
+// whom it waits for), or when its time is up; from where it then is, getting on counts as headway again.
+void Navigation::ContinuePassingThrough(NavAgent& agent, float remaining, float dt) {
+  agent.passLeft_ -= dt;
+  const float arriveWithin = std::max(agent.stoppingDistance, kArrivalTolerance);
+  if (agent.passLeft_ > 0.f && remaining > arriveWithin + 2.f * agent.radius && !ClearOfOthers(agent)) return;
+  StopPassingThrough(agent);
+  agent.leastRemaining_ = remaining;
+  agent.blockedFor_ = 0.f;
+}
+
+void Navigation::StopPassingThrough(NavAgent& agent) {
+  if (!agent.passingThrough_) return;
+  agent.passingThrough_ = false;
+  ApplySteering(agent);
+}
+
+// Looked up among every agent, as the crowd finds none for it while it passes through; that is rare and short.
+bool Navigation::ClearOfOthers(const NavAgent& agent) const {
+  const Vec2 at = Flat(AgentPosition(agent));
+  for (const NavAgent* other : agents_) {
+    if (other == &agent || other->crowdIndex_ < 0) continue;
+    if (glm::length(Flat(AgentPosition(*other)) - at) <= agent.radius + other->radius + kStandingGap) return false;
+  }
+  return true;
 }
 
 bool Navigation::StraightWalkable(const NavAgent& agent, Vec3 to) const {
@@ -748,12 +807,18 @@ bool Navigation::StraightWalkable(const NavAgent& agent, Vec3 to) const {
 void Navigation::SetAvoiding(NavAgent& agent, bool avoiding) {
   if (agent.avoiding_ == avoiding) return;
   agent.avoiding_ = avoiding;
+  ApplySteering(agent);
+}
+
+// A walker passing through others looks for no neighbours at all: the crowd then neither steers it around anyone
+// nor keeps it out of anyone (those who walk still keep out of it, and those who stand are never pushed).
+void Navigation::ApplySteering(NavAgent& agent) {
   dtCrowdAgentParams params = CrowdAgent(agent)->params;
-  if (avoiding)
+  if (agent.avoiding_ && !agent.passingThrough_)
     params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   else
     params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
-  params.collisionQueryRange = QueryRange(agent, avoiding);
+  params.collisionQueryRange = agent.passingThrough_ ? 0.f : QueryRange(agent, agent.avoiding_);
   crowd_->updateAgentParameters(agent.crowdIndex_, &params);
 }
 

@@ -115,11 +115,17 @@ class Navigation : public EngineSystem {
   void UpdateArrival(NavAgent& agent, float dt);
   // Blocked walkers (see NavAgent.h).
   bool Blocked(NavAgent& agent, float remaining, float dt);
+  void Unblock(NavAgent& agent);
   void StartSideStep(NavAgent& agent);
   void ContinueSideStep(NavAgent& agent, float dt);
+  void StartPassingThrough(NavAgent& agent);
+  void ContinuePassingThrough(NavAgent& agent, float remaining, float dt);
+  void StopPassingThrough(NavAgent& agent);
+  bool ClearOfOthers(const NavAgent& agent) const;
   bool StraightWalkable(const NavAgent& agent, Vec3 to) const;
   bool WaitsForOthers(const NavAgent& agent, float extraGap) const;
   void SetAvoiding(NavAgent& agent, bool avoiding);
+  void ApplySteering(NavAgent& agent);
   void SampleOnlyNearOthers(NavAgent& agent);
   void ShortcutOnlyOffStraight(NavAgent& agent);
   bool Standing(const NavAgent& agent) const;
