@@ -56,6 +56,18 @@ bool ParseSize(const std::string& s, int& w, int& h) {
   return true;
 }
 
+// "auto", or a share of the window from 0.1 to 1.
+bool ParseRenderScale(const std::string& s, float& out) {
+  if (s == "auto") {
+    out = 0.f;
+    return true;
+  }
+  double scale = 0;
+  if (!ParseDouble(s, scale) || !(scale >= 0.1 && scale <= 1.0)) return false;
+  out = float(scale);
+  return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -73,6 +85,8 @@ std::string UsageText() {
          "                      else the one the game was built with)\n"
          "  --now UNIX_SECONDS  the device clock starts at this Unix second and runs on with the game\n"
          "  --size WxH          window size in pixels (default 540x960)\n"
+         "  --render-scale S    draw the 3D world at S (0.1 to 1) of the window's width and height and stretch it\n"
+         "                      over the window, the interface at full size (auto, the default: full size)\n"
          "  --screenshot FILE   in a window: write a PNG of the frame at --seconds and exit\n"
          "  --ads fill|fail|none  the offline ad network fills every load (default), fails it, or never answers\n"
          "  --ad-load-seconds S seconds an ad takes to load (default 1)\n"
@@ -125,6 +139,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       if (!value(v) || !ParseNow(v, out.now)) return "--now needs Unix seconds from 0 to 253402271999";
     } else if (a == "--size") {
       if (!value(v) || !ParseSize(v, out.width, out.height)) return "--size needs WxH, e.g. 540x960";
+    } else if (a == "--render-scale") {
+      if (!value(v) || !ParseRenderScale(v, out.renderScale)) return "--render-scale needs auto or a number from 0.1 to 1";
     } else {
       return "unknown argument \"" + a + "\" (see --help)";
     }

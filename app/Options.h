@@ -22,6 +22,7 @@ struct Options {
   std::optional<std::int64_t> now;  ///< Unix seconds the device clock starts at; none: the system clock
   int width = 540;
   int height = 960;
+  float renderScale = 0.f;  ///< the 3D world's share of the window's width and height; 0: full size
   platform::AdFill adFill = platform::AdFill::Fill;  ///< how the offline ad network answers loads
   double adLoadSeconds = 1.0;                         ///< real seconds an ad takes to load
   bool offline = false;                               ///< the device reports no network connection

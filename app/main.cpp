@@ -145,6 +145,7 @@ int main(int argc, char** argv) {
   platform::sdl::WindowOptions window;
   window.width = options.width;
   window.height = options.height;
+  window.renderScale = options.renderScale;
   window.screenshotPath = options.screenshotPath;
   window.screenshotSeconds = options.screenshotPath.empty() ? -1 : options.seconds;
   window.maxSeconds = options.seconds;

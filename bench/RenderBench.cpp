@@ -1,8 +1,10 @@
-// The window's renderer on a busy shop at 540 × 960: whole frames per second (under Xvfb with Mesa's software
-// renderer the goal is 60 or more: xvfb-run -a -s "-screen 0 1280x1024x24" shopkeeper_bench
-// --benchmark_filter=Render|Window), the renderer's own CPU time per frame (renderer_cpu_ms), and the CPU-only
-// parts: collecting the draw list, cached and fresh texts.
+// The window's renderer on a busy shop at 540 × 960 and on the game's store at phone sizes: whole frames per second
+// (under Xvfb with Mesa's software renderer the goal is 60 or more: xvfb-run -a -s "-screen 0 1600x2700x24"
+// shopkeeper_bench --benchmark_filter=Render|Window), the process's and the renderer's own CPU time per frame
+// (cpu_ms, renderer_cpu_ms), and the CPU-only parts: collecting the draw list, cached and fresh texts.
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <functional>
 
@@ -12,10 +14,12 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "support/FullStore.h"
+#include "support/SignInDialog.h"
 #include "platform/sdl/DrawList.h"
 #include "platform/sdl/FrameRenderer.h"
 #include "platform/sdl/GlWindow.h"
 #include "platform/sdl/ModelPoser.h"
+#include "platform/sdl/RenderScale.h"
 #include "platform/sdl/RenderTarget.h"
 #include "platform/sdl/TextRenderer.h"
 #include "platform/sdl/Window.h"
@@ -35,6 +39,7 @@ void BuildFullStore(Engine& engine) {
   RegisterGameTypes();
   Scene& scene = engine.scenes.LoadScene("Game");
   engine.Frame(1.f / 60.f);
+  signin::CloseSignInDialog(engine);
   SceneObject& shop = *scene.Find("/World/Shops/Shop1");
   fullstore::BuyEverything(shop);
   for (const auto& counter : shop.Find("Commoditys")->children()) counter->SetActive(true);
@@ -44,9 +49,25 @@ void BuildFullStore(Engine& engine) {
   for (int i = 0; i < 120; ++i) engine.Frame(1.f / 60.f);
 }
 
-// Whole frames in a 540 × 960 window, as the window loop runs them: the game step, the 3D scene, the interface,
-// the copy into the window when drawn off screen, and the swap (which waits for the frame before).
-void RunFrames(benchmark::State& state, bool windowFramebuffer, int samples, const SceneBuilder& build = BuildBusyShop) {
+// CPU seconds of the whole process so far, the software rasteriser's threads included.
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+struct WindowRun {
+  bool windowFramebuffer = true;  ///< draw into the window's own frame buffer, as on a software rasteriser
+  int samples = 0;                ///< of the off-screen target, or of the world's picture when it is scaled
+  int width = 540, height = 960;
+  float worldScale = 1.f;  ///< 0: as the window chooses on a software rasteriser
+};
+
+// Whole frames in a window, as the window loop runs them: the game step, the 3D scene, the interface, the copy into
+// the window when drawn off screen, and the swap (which waits for the frame before). cpu_ms is the process's CPU
+// time per frame, the rasteriser's threads included.
+void RunFrames(benchmark::State& state, const WindowRun& run, const SceneBuilder& build = BuildBusyShop) {
   std::string why;
   if (!sdl::DisplayAvailable(why)) {
     state.SkipWithError(("no display (" + why + "); run under xvfb-run").c_str());
@@ -56,12 +77,14 @@ void RunFrames(benchmark::State& state, bool windowFramebuffer, int samples, con
   build(engine);
   sdl::WindowSettings settings;
   settings.resizable = false;
+  settings.width = run.width;
+  settings.height = run.height;
   auto window = sdl::GlWindow::Open(settings, why);
   if (!window) {
     state.SkipWithError(why.c_str());
     return;
   }
-  if (windowFramebuffer && !window->framebufferUsable()) {
+  if (run.windowFramebuffer && !window->framebufferUsable()) {
     state.SkipWithError("the window's frame buffer lacks alpha, depth or stencil");
     return;
   }
@@ -69,34 +92,66 @@ void RunFrames(benchmark::State& state, bool windowFramebuffer, int samples, con
   int width = 0, height = 0;
   window->DrawableSize(width, height);
   engine.screen = {width, height};
-  sdl::FrameRenderer renderer(window->gl(), windowFramebuffer ? sdl::RenderTarget::WindowFramebuffer(window->gl())
-                                                              : sdl::RenderTarget(window->gl(), samples));
-  double cpu = 0.0;
+  const bool scaled = run.worldScale != 1.f;
+  sdl::FrameRenderer renderer(window->gl(), run.windowFramebuffer ? sdl::RenderTarget::WindowFramebuffer(window->gl())
+                                                                  : sdl::RenderTarget(window->gl(), scaled ? 0 : run.samples));
+  renderer.SetWorldScale(run.worldScale > 0.f ? run.worldScale
+                                              : sdl::ScaleForPixels(width, height, sdl::kSoftwareWorldPixels),
+                         run.samples);
+  double rendererCpu = 0.0;
+  const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) {
     engine.Frame(1.f / 60.f);
     renderer.Render(engine, width, height);
-    cpu += renderer.stats().cpuMilliseconds;
+    rendererCpu += renderer.stats().cpuMilliseconds;
     renderer.target().Present(width, height);
     window->Swap();
   }
   window->gl().Finish();
+  const double frames = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["renderer_cpu_ms"] = cpu / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["cpu_ms"] = 1000.0 * (ProcessCpuSeconds() - cpuBefore) / frames;
+  state.counters["renderer_cpu_ms"] = rendererCpu / frames;
+  state.counters["world_mpixels"] = 1e-6 * renderer.stats().world.width * renderer.stats().world.height;
   state.counters["instances"] = renderer.stats().scene.instances;
   state.counters["ui_graphics"] = renderer.stats().ui.graphics;
   state.counters["draw_calls"] = renderer.stats().scene.drawCalls + renderer.stats().ui.drawCalls;
 }
 
 // As the window draws on a software rasteriser: straight into its own frame buffer.
-void BM_WindowFrame(benchmark::State& state) { RunFrames(state, true, 0); }
+void BM_WindowFrame(benchmark::State& state) { RunFrames(state, {}); }
 BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same in the game's own fully bought store, drawn from its content.
-void BM_WindowFrameFullStore(benchmark::State& state) { RunFrames(state, true, 0, BuildFullStore); }
-BENCHMARK(BM_WindowFrameFullStore)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The game's own fully bought store, drawn from its content, in portrait windows of phone sizes: the world drawn at
+// about kSoftwareWorldPixels and stretched over the window (scale 0), at full size (scale 100), and multisampled at
+// the smaller size. Arguments: height, width, world scale in percent (0: the pixel budget), samples.
+void BM_WindowFrameFullStore(benchmark::State& state) {
+  WindowRun run;
+  run.height = int(state.range(0));
+  run.width = int(state.range(1));
+  run.worldScale = float(state.range(2)) / 100.f;
+  run.samples = int(state.range(3));
+  RunFrames(state, run, BuildFullStore);
+}
+BENCHMARK(BM_WindowFrameFullStore)
+    ->ArgNames({"h", "w", "scale", "samples"})
+    ->Args({960, 540, 0, 0})
+    ->Args({960, 540, 100, 0})
+    ->Args({1920, 1080, 0, 0})
+    ->Args({1920, 1080, 100, 0})
+    ->Args({1920, 1080, 0, 4})
+    ->Args({2560, 1440, 0, 0})
+    ->Args({2560, 1440, 100, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // As on a graphics card: off screen, multisampled or not, then copied into the window.
-void BM_WindowFrameOffscreen(benchmark::State& state) { RunFrames(state, false, int(state.range(0))); }
+void BM_WindowFrameOffscreen(benchmark::State& state) {
+  WindowRun run;
+  run.windowFramebuffer = false;
+  run.samples = int(state.range(0));
+  RunFrames(state, run);
+}
 BENCHMARK(BM_WindowFrameOffscreen)->ArgName("samples")->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CollectScene(benchmark::State& state) {

@@ -13,6 +13,28 @@
 
 namespace platform::sdl {
 
+namespace {
+
+// One triangle over the whole target; a plain textured draw, which a software rasteriser fills several times faster
+// than a scaling frame buffer blit.
+const char* const kStretchVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 oColour;
+void main() { oColour = texture(uPicture, vUv); }
+)";
+
+}  // namespace
+
 CameraView ViewOfScene(const Scene* scene, float aspect, const Camera* camera) {
   if (scene && Engine::Exists() && Engine::Get().activeScene() == scene) {
     if (!camera) camera = Camera::main();
@@ -47,7 +69,18 @@ void FrameRenderer::ReportGlErrors() {
 void FrameRenderer::Render(Engine& engine, int width, int height) {
   const auto start = std::chrono::steady_clock::now();
   if (!target_.Resize(width, height)) throw std::runtime_error("RENDER: the frame buffer is incomplete");
-  target_.Bind();
+  const PixelSize world = WorldSize(width, height, worldScale_);
+  const bool scaled = world != PixelSize{target_.width(), target_.height()};
+  if (scaled) {
+    if (!world_) world_.emplace(RenderTarget::Sampled(gl_, worldSamples_));
+    if (!world_->Resize(world.width, world.height))
+      throw std::runtime_error("RENDER: the world's frame buffer is incomplete");
+    world_->Bind();
+  } else {
+    world_.reset();
+    target_.Bind();
+  }
+  stats_.world = world;
   list_.Clear();
   Scene* scene = engine.activeScene();
   if (scene) {
@@ -57,6 +90,7 @@ void FrameRenderer::Render(Engine& engine, int width, int height) {
   const CameraView view = ViewOfScene(scene, float(width) / float(height), scene ? TopmostCamera(*scene) : nullptr);
   scene_.Draw(list_, view);
   stats_.scene = scene_.stats();
+  if (scaled) StretchWorld();
   if (auto* ui = engine.FindSystem<UiSystem>()) {
     const Vec2 screen(float(engine.screen.width), float(engine.screen.height));
     ui_.Draw(*ui, view, screen, Vec2(float(width), float(height)));
@@ -69,6 +103,32 @@ void FrameRenderer::Render(Engine& engine, int width, int height) {
   ReportGlErrors();
   stats_.cpuMilliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void FrameRenderer::StretchWorld() {
+  if (!stretchVao_) {
+    stretch_ = ShaderProgram(gl_, kStretchVertex, kStretchFragment);
+    stretchVao_ = MakeVertexArray(gl_);
+  }
+  const GLuint picture = world_->PictureTexture();
+  target_.Bind();
+  gl_.Disable(GL_DEPTH_TEST);
+  gl_.Disable(GL_BLEND);
+  gl_.Disable(GL_CULL_FACE);
+  gl_.Disable(GL_SCISSOR_TEST);
+  stretch_.Use();
+  stretch_.Set("uPicture", 0);
+  gl_.ActiveTexture(GL_TEXTURE0);
+  gl_.BindTexture(GL_TEXTURE_2D, picture);
+  gl_.BindVertexArray(stretchVao_.id());
+  gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+  gl_.BindVertexArray(0);
+}
+
+void FrameRenderer::SetWorldScale(float scale, int samples) {
+  worldScale_ = scale;
+  if (samples != worldSamples_) world_.reset();
+  worldSamples_ = samples;
 }
 
 const Camera* FrameRenderer::TopmostCamera(Scene& scene) {

@@ -3,11 +3,13 @@
 // main one, or a camera shown over it such as the showcase camera), then the interface canvases on top, then the
 // ad network's house ads over everything.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/Ref.h"
 #include "platform/sdl/CameraView.h"
 #include "platform/sdl/DrawList.h"
+#include "platform/sdl/RenderScale.h"
 #include "platform/sdl/RenderTarget.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SpriteAtlas.h"
@@ -25,6 +27,7 @@ struct FrameStats {
   SceneRenderStats scene;
   UiRenderStats ui;
   double cpuMilliseconds = 0.0;  ///< time spent in Render on the CPU (collection and GL calls)
+  PixelSize world;               ///< the 3D world's picture, before it is stretched over the target
 };
 
 class FrameRenderer {
@@ -39,16 +42,26 @@ class FrameRenderer {
   /// Draws the engine's active scene (or only the sky when there is none) at `width` × `height` pixels.
   void Render(Engine& engine, int width, int height);
   RenderTarget& target() { return target_; }
+  /// The 3D world is drawn at `scale` of the target's width and height (1: straight into the target) and stretched
+  /// over it; the interface is always drawn at the target's size. `samples` multisample the world's own picture.
+  void SetWorldScale(float scale, int samples = 0);
+  float worldScale() const { return worldScale_; }
   const FrameStats& stats() const { return stats_; }
 
  private:
   void ReportGlErrors();
+  void StretchWorld();
   /// The active and enabled camera of `scene` with the highest depth (the first in scene order among equals), or
   /// nullptr. The cameras are looked up again only when the scene's tree has changed.
   const Camera* TopmostCamera(Scene& scene);
 
   const Gl& gl_;
   RenderTarget target_;
+  float worldScale_ = 1.f;
+  int worldSamples_ = 0;
+  std::optional<RenderTarget> world_;  // while the world is drawn smaller than the target
+  ShaderProgram stretch_;              // draws the world's picture over the target
+  GlVertexArray stretchVao_;
   SceneRenderer scene_;
   SpriteAtlas atlas_;
   UiRenderer ui_;

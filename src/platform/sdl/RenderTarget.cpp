@@ -23,7 +23,30 @@ GlRenderbuffer MakeRenderbuffer(const Gl& gl, int samples, GLenum format, int wi
   return GlRenderbuffer(gl, id);
 }
 
+GlTexture MakePictureTexture(const Gl& gl, int width, int height) {
+  GlTexture texture = MakeTexture(gl);
+  gl.BindTexture(GL_TEXTURE_2D, texture.id());
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl.BindTexture(GL_TEXTURE_2D, 0);
+  return texture;
+}
+
 }  // namespace
+
+RenderTarget RenderTarget::Sampled(const Gl& gl, int samples) {
+  RenderTarget target(gl, samples);
+  target.sampled_ = true;
+  return target;
+}
+
+GLuint RenderTarget::PictureTexture() const {
+  Resolve();
+  return picture_.id();
+}
 
 RenderTarget::RenderTarget(const Gl& gl, int samples) : gl_(gl), samples_(std::max(samples, 0)) {}
 
@@ -44,18 +67,28 @@ bool RenderTarget::Resize(int width, int height) {
   if (width == width_ && height == height_ && drawFb_) return true;
   width_ = width;
   height_ = height;
+  const bool multisampled = samples_ > 1;
+  picture_ = sampled_ ? MakePictureTexture(gl_, width, height) : GlTexture();
   drawFb_ = MakeFramebuffer(gl_);
-  colour_ = MakeRenderbuffer(gl_, samples_, GL_RGBA8, width, height);
+  colour_ = sampled_ && !multisampled ? GlRenderbuffer() : MakeRenderbuffer(gl_, samples_, GL_RGBA8, width, height);
   depth_ = MakeRenderbuffer(gl_, samples_, GL_DEPTH24_STENCIL8, width, height);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, drawFb_.id());
-  gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_.id());
+  if (colour_)
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_.id());
+  else
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture_.id(), 0);
   gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_.id());
   bool ok = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  if (samples_ > 1) {
+  if (multisampled) {
     resolveFb_ = MakeFramebuffer(gl_);
-    resolvedColour_ = MakeRenderbuffer(gl_, 0, GL_RGBA8, width, height);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, resolveFb_.id());
-    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColour_.id());
+    if (sampled_) {
+      resolvedColour_ = GlRenderbuffer();
+      gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture_.id(), 0);
+    } else {
+      resolvedColour_ = MakeRenderbuffer(gl_, 0, GL_RGBA8, width, height);
+      gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolvedColour_.id());
+    }
     ok = ok && gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   }
   gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -74,19 +107,27 @@ void RenderTarget::Resolve() const {
   gl_.BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
+GLuint RenderTarget::PictureFramebuffer() const {
+  return window_ ? 0 : samples_ > 1 ? resolveFb_.id() : drawFb_.id();
+}
+
+void RenderTarget::BlitTo(GLuint framebuffer, int width, int height) const {
+  Resolve();
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, PictureFramebuffer());
+  gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  gl_.BlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      (width == width_ && height == height_) ? GL_NEAREST : GL_LINEAR);
+}
+
 void RenderTarget::Present(int windowWidth, int windowHeight) const {
   if (window_) return;
-  Resolve();
-  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, samples_ > 1 ? resolveFb_.id() : drawFb_.id());
-  gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  gl_.BlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                      (windowWidth == width_ && windowHeight == height_) ? GL_NEAREST : GL_LINEAR);
+  BlitTo(0, windowWidth, windowHeight);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 Image RenderTarget::Read() const {
   Resolve();
-  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, window_ ? 0 : samples_ > 1 ? resolveFb_.id() : drawFb_.id());
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, PictureFramebuffer());
   if (window_) gl_.ReadBuffer(GL_BACK);
   Image upsideDown(width_, height_);
   gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);

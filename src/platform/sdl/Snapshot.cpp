@@ -9,7 +9,7 @@
 
 namespace platform::sdl {
 
-std::optional<Image> RenderSnapshot(Engine& engine, int width, int height, std::string& why) {
+std::optional<Image> RenderSnapshot(Engine& engine, int width, int height, std::string& why, float worldScale) {
   WindowSettings settings;
   settings.width = width;
   settings.height = height;
@@ -21,6 +21,7 @@ std::optional<Image> RenderSnapshot(Engine& engine, int width, int height, std::
   if (auto* ui = engine.FindSystem<UiSystem>()) ui->LayoutAll();
   try {
     FrameRenderer renderer(window->gl(), 0);
+    renderer.SetWorldScale(worldScale);
     renderer.Render(engine, width, height);
     return renderer.target().Read();
   } catch (const std::runtime_error& e) {

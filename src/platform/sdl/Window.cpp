@@ -160,7 +160,15 @@ class WindowLoop {
   }
 
   void Draw() {
-    renderer_.Render(engine_, engine_.screen.width, engine_.screen.height);
+    const int width = engine_.screen.width, height = engine_.screen.height;
+    if (options_.renderScale > 0.f) renderer_.SetWorldScale(options_.renderScale, window_.softwareRenderer() ? 0 : kSamples);
+    renderer_.Render(engine_, width, height);
+    const PixelSize world = renderer_.stats().world;
+    if (world != loggedWorld_) {
+      loggedWorld_ = world;
+      Log::Line("RENDER: the world is drawn at " + std::to_string(world.width) + "x" + std::to_string(world.height) +
+                " for a window of " + std::to_string(width) + "x" + std::to_string(height));
+    }
     renderer_.target().Present(engine_.screen.width, engine_.screen.height);
   }
 
@@ -180,6 +188,7 @@ class WindowLoop {
   FrameRenderer renderer_;
   InputPump pump_;
   FramePacer pacer_;
+  PixelSize loggedWorld_{0, 0};
 };
 
 // The mixer replaces the silent back end; without a sound device the game stays silent but keeps going.

@@ -12,6 +12,8 @@ namespace platform::sdl {
 
 struct WindowOptions {
   int width = 540, height = 960;
+  /// The 3D world's share of the window's width and height (see RenderScale.h); 0: full size.
+  float renderScale = 0.f;
   /// With a path: write a PNG of the frame shown at `screenshotSeconds` of game time, then close.
   std::string screenshotPath;
   double screenshotSeconds = -1;
