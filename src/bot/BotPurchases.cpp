@@ -36,6 +36,14 @@ void KeepCheaper(std::optional<BotPurchases::Offer>& best, BotPurchases::Offer o
   if (!best || offer.price < best->price) best = std::move(offer);
 }
 
+/// The first catalogue entry of `kind`, or nullptr. The bot runs outside the frame, where a failed lookup would end
+/// the run, and a kind the catalogue does not list offers nothing to buy.
+const CommodityData* Listed(const WarehouseManager& warehouse, CommodityType kind) {
+  for (const CommodityData& entry : warehouse.WareHouseData().commodityData)
+    if (entry.type == kind) return &entry;
+  return nullptr;
+}
+
 /// The dialog's panel has finished opening: a tap now lands on what is drawn.
 }  // namespace
 
@@ -61,9 +69,9 @@ std::optional<BotPurchases::Offer> BotPurchases::Cheapest() const {
     if (SceneObject* console = console_.get()) {
       const auto& kinds = console->GetComponent<WarehouseConsole>()->commodity;
       for (size_t i = 0; i < kinds.size(); ++i) {
-        const CommodityData& data = warehouse->InquireCommodityDataForCommodityType(kinds[i]);
-        if (!data.unlock)
-          KeepCheaper(best, {Dialog::Warehouse, data.price, int(i), platform::Ref<SceneObject>(console)});
+        const CommodityData* data = Listed(*warehouse, kinds[i]);
+        if (data && !data->unlock)
+          KeepCheaper(best, {Dialog::Warehouse, data->price, int(i), platform::Ref<SceneObject>(console)});
       }
     }
   return best;
@@ -87,7 +95,8 @@ bool BotPurchases::Bought(const Offer& offer) const {
   WarehouseManager* warehouse = WarehouseManager::Instance();
   const auto* console = offer.pad ? offer.pad->GetComponent<WarehouseConsole>() : nullptr;
   if (!warehouse || !console || size_t(offer.row) >= console->commodity.size()) return true;
-  return warehouse->InquireCommodityDataForCommodityType(console->commodity[size_t(offer.row)]).unlock;
+  const CommodityData* data = Listed(*warehouse, console->commodity[size_t(offer.row)]);
+  return !data || data->unlock;
 }
 
 // --- The dialogs ------------------------------------------------------------------------------------------------

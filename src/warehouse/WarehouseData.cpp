@@ -21,6 +21,22 @@ std::string EntryProblem(const nlohmann::json& j) {
   return {};
 }
 
+// Every kind is looked up by customers, counters and the dialog: a catalogue without one stops those for good, and
+// a kind listed twice would keep its second entry out of reach (and could not come back from the save).
+std::string KindsProblem(const std::vector<CommodityData>& list) {
+  std::vector<int> listedAt(CommodityKindCount + 1, -1);
+  for (size_t i = 0; i < list.size(); ++i) {
+    int& first = listedAt[size_t(list[i].type)];
+    if (first >= 0)
+      return "lists product kind " + std::to_string(int(list[i].type)) + " twice in \"commodityData\" (entries " +
+             std::to_string(first) + " and " + std::to_string(i) + ")";
+    first = int(i);
+  }
+  for (int kind = int(CommodityType::PHONE); kind <= int(CommodityType::SDGTV); ++kind)
+    if (listedAt[size_t(kind)] < 0) return "has no entry of product kind " + std::to_string(kind) + " in \"commodityData\"";
+  return {};
+}
+
 CommodityData ReadEntry(const nlohmann::json& j) {
   CommodityData data;
   data.title = j.at("title").get<std::string>();
@@ -56,5 +72,7 @@ std::optional<WarehouseData> WarehouseData::FromJson(const nlohmann::json& j, st
   WarehouseData data;
   const nlohmann::json& list = j.at("commodityData");
   if (!ReadEntries(list, "an entry", EntryProblem, ReadEntry, data.commodityData, why)) return std::nullopt;
+  why = KindsProblem(data.commodityData);
+  if (!why.empty()) return std::nullopt;
   return data;
 }

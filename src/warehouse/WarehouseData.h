@@ -21,7 +21,8 @@ struct CommodityData {
   bool operator==(const CommodityData&) const = default;
 };
 
-/// The whole catalogue, in dialog order. A kind may be listed more than once; lookups take the first entry.
+/// The whole catalogue, in dialog order. Read from JSON (the content or the save) it lists every kind exactly once;
+/// one built in code may list a kind twice or leave one out, and lookups then take the first entry of a kind.
 struct WarehouseData {
   std::vector<CommodityData> commodityData;
 
@@ -30,6 +31,7 @@ struct WarehouseData {
   /// {"commodityData": [{"title": "Phone", "type": 1, "unitPrice": 15, "unlock": true, "price": 0}, ...]}
   nlohmann::json ToJson() const;
   /// The catalogue from its JSON form; nullopt when it is not that form (a field missing or of the wrong type, a
-  /// number outside 32 bits, a kind outside PHONE..SDGTV), with the reason in `why` ("has an entry ...").
+  /// number outside 32 bits, a negative price, a kind outside PHONE..SDGTV, a kind missing or listed twice), with the
+  /// reason in `why` ("has an entry ...").
   static std::optional<WarehouseData> FromJson(const nlohmann::json& j, std::string& why);
 };

@@ -220,6 +220,19 @@ INSTANTIATE_TEST_SUITE_P(
                       "scenes/Game.json: /World/Shops/Shop1: templates/Shop1.json: /Shop1/?: \"name\": expected a "
                       "text, got 5"},
         BrokenContent{"MissingTerms", "l10n/Chinese.json", {}, "l10n/Chinese.json: cannot be read"},
+        BrokenContent{"EmptyCatalogue", "data/WarehouseData.json",
+                      [](nlohmann::json& j) { j["value"]["commodityData"] = nlohmann::json::array(); },
+                      "scenes/Game.json: /Managers/WarehouseManager: WarehouseManager.warehouseData: "
+                      "data/WarehouseData.json: the catalogue has no entry of product kind 1 in \"commodityData\""},
+        BrokenContent{"CatalogueWithoutTelevisions", "data/WarehouseData.json",
+                      [](nlohmann::json& j) { j["value"]["commodityData"].erase(4); },
+                      "scenes/Game.json: /Managers/WarehouseManager: WarehouseManager.warehouseData: "
+                      "data/WarehouseData.json: the catalogue has no entry of product kind 5 in \"commodityData\""},
+        BrokenContent{"CatalogueListingAKindTwice", "data/WarehouseData.json",
+                      [](nlohmann::json& j) { j["value"]["commodityData"][1]["type"] = 1; },
+                      "scenes/Game.json: /Managers/WarehouseManager: WarehouseManager.warehouseData: "
+                      "data/WarehouseData.json: the catalogue lists product kind 1 twice in \"commodityData\" "
+                      "(entries 0 and 1)"},
         BrokenContent{"EmptyLoadingScene", "scenes/Loading.json", [](nlohmann::json& j) { j["objects"] = nlohmann::json::array(); },
                       "scenes/Loading.json: no active LoadingManager, so the game scene would never load"},
         BrokenContent{"NoLoadingManager", "scenes/Loading.json",

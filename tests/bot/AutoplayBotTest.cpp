@@ -89,6 +89,20 @@ TEST_F(AutoplayBotGame, CollectsTheMoneyThePaymentsDrop) {
   EXPECT_GE(game.goldEarned - game.goldRewarded, 16) << "beside the sign-in's reward";
 }
 
+// A catalogue built in code may leave a kind out (one from the content or the save cannot); the bot, which looks at
+// the offers outside the frame, passes over that kind instead of ending the run.
+TEST_F(AutoplayBotGame, PassesOverAKindTheCatalogueDoesNotList) {
+  std::erase_if(WarehouseManager::Instance()->WareHouseData().commodityData,
+                [](const CommodityData& c) { return c.type == CommodityType::IPAD; });
+  GameManager::Instance()->AddGoldCoinNum(100000);
+  bool buying = false;
+  EXPECT_NO_THROW(PlayUntil(10.f, [&] {
+    buying = bot.errand() == Errand::Buy || bot.errand() == Errand::Purchase;
+    return buying;
+  }));
+  EXPECT_TRUE(buying);
+}
+
 TEST_F(AutoplayBotGame, PlaysThroughTheJoystick) {
   bool dragged = false;
   ASSERT_TRUE(PlayUntil(10.f, [&] {

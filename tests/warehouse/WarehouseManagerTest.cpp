@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,21 @@ WarehouseData TwoKinds() {
   return {{Entry(CommodityType::PHONE, 15, true, "Phone"), Entry(CommodityType::LAPTOP, 40, false, "Laptop")}};
 }
 
+/// A catalogue of every kind, as the content and the save hold one.
+WarehouseData FiveKinds() {
+  return {{Entry(CommodityType::PHONE, 15, true, "Phone"), Entry(CommodityType::IPAD, 25, false, "Tablet"),
+           Entry(CommodityType::LAPTOP, 40, false, "Laptop"), Entry(CommodityType::MONITOR, 60, false, "Monitor"),
+           Entry(CommodityType::SDGTV, 90, false, "Television")}};
+}
+
+/// The JSON text of FiveKinds, every kind unlocked, with `edit` applied.
+std::string StoredFiveKinds(const std::function<void(nlohmann::json&)>& edit) {
+  nlohmann::json j = FiveKinds().ToJson();
+  for (auto& entry : j["commodityData"]) entry["unlock"] = true;
+  edit(j);
+  return j.dump();
+}
+
 }  // namespace
 
 TEST(WarehouseManager, AFreshStartUsesAnIndependentCopyOfTheAsset) {
@@ -111,57 +127,77 @@ TEST(WarehouseManager, LookupsOfAnUnlistedKindFailWithTheirMessages) {
 TEST(WarehouseManager, AStoredCatalogueReplacesTheAssetEntirely) {
   const std::string path = TempSave("warehouse-replace");
   {
-    Game game(TwoKinds(), path);
+    Game game(FiveKinds(), path);
     game.manager->InquireCommodityDataForCommodityType(CommodityType::LAPTOP).unlock = true;
     game.manager->SaveWarehouseData();
   }
-  WarehouseData changed = TwoKinds();
+  WarehouseData changed = FiveKinds();
   changed.commodityData[0].unitPrice = 500;
-  changed.commodityData.push_back(Entry(CommodityType::SDGTV, 80));
+  changed.commodityData[3].title = "Screen";
+  changed.commodityData[4].price = 7;
   Game game(changed, path);
-  WarehouseData expected = TwoKinds();
-  expected.commodityData[1].unlock = true;
+  WarehouseData expected = FiveKinds();
+  expected.commodityData[2].unlock = true;
   EXPECT_EQ(game.manager->WareHouseData(), expected);
   EXPECT_EQ(game.manager->GetCommodityPriceForCommodityType(CommodityType::PHONE), 15);
-  EXPECT_THROW(game.manager->GetCommodityPriceForCommodityType(CommodityType::SDGTV), platform::ContentError);
+  EXPECT_TRUE(game.log.empty()) << game.log.front();
 }
 
 TEST(WarehouseManager, ADamagedRecordFallsBackToTheAssetAndNamesTheKey) {
+  using json = nlohmann::json;
   const struct {
     const char* name;
     std::string stored;
+    const char* why;
   } cases[] = {
-      {"not JSON", "{\"commodityData\": [{"},
-      {"not an object", "[1, 2]"},
-      {"no list", "{\"other\": []}"},
-      {"a price of the wrong type", R"({"commodityData": [{"title": "P", "type": 1, "unitPrice": "15", "unlock": true, "price": 0}]})"},
-      {"a price beyond 32 bits", R"({"commodityData": [{"title": "P", "type": 1, "unitPrice": 15, "unlock": true, "price": 3000000000}]})"},
-      {"unlock not a boolean", R"({"commodityData": [{"title": "P", "type": 1, "unitPrice": 15, "unlock": 1, "price": 0}]})"},
-      {"a missing title", R"({"commodityData": [{"type": 1, "unitPrice": 15, "unlock": true, "price": 0}]})"},
-      {"a kind out of range", R"({"commodityData": [{"title": "P", "type": 9, "unitPrice": 15, "unlock": true, "price": 0}]})"},
-      {"the unset kind", R"({"commodityData": [{"title": "P", "type": 0, "unitPrice": 15, "unlock": true, "price": 0}]})"},
-      {"a negative unit price", R"({"commodityData": [{"title": "P", "type": 1, "unitPrice": -15, "unlock": true, "price": 0}]})"},
-      {"a negative price", R"({"commodityData": [{"title": "P", "type": 1, "unitPrice": 15, "unlock": false, "price": -50}]})"},
+      {"not JSON", "{\"commodityData\": [{", "is not valid JSON"},
+      {"not an object", "[1, 2]", "is not an object"},
+      {"no list", "{\"other\": []}", "has no list \"commodityData\""},
+      {"a price of the wrong type", StoredFiveKinds([](json& j) { j["commodityData"][0]["unitPrice"] = "15"; }),
+       "has an entry 0 that has no 32-bit \"unitPrice\""},
+      {"a price beyond 32 bits", StoredFiveKinds([](json& j) { j["commodityData"][1]["price"] = 3000000000; }),
+       "has an entry 1 that has no 32-bit \"price\""},
+      {"unlock not a boolean", StoredFiveKinds([](json& j) { j["commodityData"][2]["unlock"] = 1; }),
+       "has an entry 2 that has no boolean \"unlock\""},
+      {"a missing title", StoredFiveKinds([](json& j) { j["commodityData"][0].erase("title"); }),
+       "has an entry 0 that has no text \"title\""},
+      {"a kind out of range", StoredFiveKinds([](json& j) { j["commodityData"][4]["type"] = 9; }),
+       "has an entry 4 that has a \"type\" that is not a product kind"},
+      {"the unset kind", StoredFiveKinds([](json& j) { j["commodityData"][0]["type"] = 0; }),
+       "has an entry 0 that has a \"type\" that is not a product kind"},
+      {"a negative unit price", StoredFiveKinds([](json& j) { j["commodityData"][0]["unitPrice"] = -15; }),
+       "has an entry 0 that has a negative \"unitPrice\""},
+      {"a negative price", StoredFiveKinds([](json& j) { j["commodityData"][3]["price"] = -50; }),
+       "has an entry 3 that has a negative \"price\""},
+      {"four entries", StoredFiveKinds([](json& j) { j["commodityData"].erase(3); }),
+       "has no entry of product kind 4 in \"commodityData\""},
+      {"no entries", StoredFiveKinds([](json& j) { j["commodityData"] = json::array(); }),
+       "has no entry of product kind 1 in \"commodityData\""},
+      {"a kind listed twice", StoredFiveKinds([](json& j) { j["commodityData"][4]["type"] = 2; }),
+       "lists product kind 2 twice in \"commodityData\" (entries 1 and 4)"},
+      {"a sixth entry repeating a kind",
+       StoredFiveKinds([](json& j) { j["commodityData"].push_back(j["commodityData"][0]); }),
+       "lists product kind 1 twice in \"commodityData\" (entries 0 and 5)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = TempSave("warehouse-damaged");
     PutRaw(path, c.stored);
-    Game game(TwoKinds(), path);
-    EXPECT_EQ(game.manager->WareHouseData(), TwoKinds());
+    Game game(FiveKinds(), path);
+    EXPECT_EQ(game.manager->WareHouseData(), FiveKinds());
     ASSERT_EQ(game.log.size(), 1u);
-    EXPECT_EQ(game.log[0].rfind("SAVE: record \"WarehouseData\" ", 0), 0u) << game.log[0];
-    EXPECT_NE(game.log[0].find("; using the default"), std::string::npos) << game.log[0];
+    EXPECT_EQ(game.log[0], std::string("SAVE: record \"WarehouseData\" ") + c.why +
+                               "; kept aside as \"WarehouseData.unreadable\"; using the default");
   }
 }
 
 TEST(WarehouseData, RoundTripsThroughItsJsonForm) {
-  const WarehouseData data = TwoKinds();
+  const WarehouseData data = FiveKinds();
   std::string why;
   const auto back = WarehouseData::FromJson(data.ToJson(), why);
   ASSERT_TRUE(back) << why;
   EXPECT_EQ(*back, data);
-  EXPECT_EQ(data.ToJson()["commodityData"][1],
+  EXPECT_EQ(data.ToJson()["commodityData"][2],
             nlohmann::json({{"title", "Laptop"}, {"type", 3}, {"unitPrice", 40}, {"unlock", false}, {"price", 100}}));
 }
 
