@@ -46,17 +46,27 @@ bool ReadEntries(const nlohmann::json& list, std::string_view noun, Problem prob
   return true;
 }
 
-/// Loads the record under `key` into `record` when it reads as a `Record` (`Record::FromJson(json, why)`); an
-/// unreadable one is reported (and kept aside) by the store, and `record` keeps what it held. True when loaded.
-template <class Record>
-bool LoadStoredRecord(platform::SaveStore& store, std::string_view key, Record& record) {
+/// Loads the record under `key` into `record` when it reads as a `Record` (`Record::FromJson(json, why)`) and
+/// `fits(stored)` finds nothing wrong with it (it returns the reason, empty when it fits: a record may read well and
+/// still not match the content it replaces); an unreadable one is reported (and kept aside) by the store, and
+/// `record` keeps what it held. True when loaded.
+template <class Record, class Fits>
+bool LoadStoredRecord(platform::SaveStore& store, std::string_view key, Record& record, Fits fits) {
   auto json = store.LoadJson(key);
   if (!json) return false;
   std::string why;
   if (auto stored = Record::FromJson(*json, why)) {
-    record = std::move(*stored);
-    return true;
+    why = fits(*stored);
+    if (why.empty()) {
+      record = std::move(*stored);
+      return true;
+    }
   }
   store.ReportBadRecord(key, why);
   return false;
+}
+
+template <class Record>
+bool LoadStoredRecord(platform::SaveStore& store, std::string_view key, Record& record) {
+  return LoadStoredRecord(store, key, record, [](const Record&) { return std::string(); });
 }

@@ -1,5 +1,7 @@
 #include "engagement/DailyTaskData.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "core/RecordFields.h"
@@ -14,6 +16,11 @@ std::string TaskProblem(const nlohmann::json& j) {
     if (!j.contains(field) || !IsInt32(j.at(field))) return std::string("has no 32-bit \"") + field + "\"";
   for (const char* field : {"isReceive", "isFinish"})
     if (!j.contains(field) || !j.at(field).is_boolean()) return std::string("has no boolean \"") + field + "\"";
+  // A negative reward would take gold when received; a target of 0 or less could never be reached by counting up.
+  const auto target = j.at("targetNum").get<std::int64_t>(), progress = j.at("progress").get<std::int64_t>();
+  if (target <= 0) return "has a \"targetNum\" that is not above 0";
+  if (progress < 0 || progress > target) return "has a \"progress\" outside 0 to its \"targetNum\"";
+  if (j.at("rewardNum").get<std::int64_t>() < 0) return "has a negative \"rewardNum\"";
   return {};
 }
 
@@ -90,6 +97,17 @@ nlohmann::json DailyTaskData::ToJson() const {
           {"data", std::move(list)},
           {"isReceiveReward", isReceiveReward},
           {"isFinish", isFinish}};
+}
+
+std::string DailyTaskData::MismatchWith(const DailyTaskData& pool) const {
+  const auto known = [&](DailyTaskType type) {
+    return DailyTaskTerm(type) || std::ranges::any_of(pool.data, [type](const DailyTaskItem& t) { return t.type == type; });
+  };
+  for (size_t i = 0; i < data.size(); ++i)
+    if (!known(data[i].type))
+      return "has a task " + std::to_string(i) + " of kind " + std::to_string(std::int32_t(data[i].type)) +
+             " that neither the game nor the task pool knows";
+  return {};
 }
 
 std::optional<DailyTaskData> DailyTaskData::FromJson(const nlohmann::json& j, std::string& why) {

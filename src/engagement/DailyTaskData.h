@@ -55,6 +55,10 @@ struct DailyTaskData {
   ///  "rewardNum": 100, "isReceive": false, "isFinish": false}, ...], "isReceiveReward": false, "isFinish": false}
   nlohmann::json ToJson() const;
   /// The record from its JSON form; nullopt when it is not that form (a field missing or of the wrong type, a
-  /// number outside its range, fewer than MinTasks tasks), with the reason in `why`.
+  /// number outside its range, a target not above 0, a progress outside 0 to the target, a negative reward, fewer
+  /// than MinTasks tasks), with the reason in `why`.
   static std::optional<DailyTaskData> FromJson(const nlohmann::json& j, std::string& why);
+  /// Why this stored record cannot stand beside the content's `pool`: a task of a kind that neither the game counts
+  /// nor the pool lists (the pool may hold kinds of its own, shown by their `describe`); empty when it can.
+  std::string MismatchWith(const DailyTaskData& pool) const;
 };

@@ -53,7 +53,9 @@ DailyTaskData DailyTaskManager::FreshCopy() const { return taskData ? *taskData 
 
 void DailyTaskManager::LoadTaskData() {
   mTaskData = FreshCopy();
-  LoadStoredRecord(engine().saveStore(), Key::TaskData, mTaskData);
+  const DailyTaskData pool = mTaskData;
+  LoadStoredRecord(engine().saveStore(), Key::TaskData, mTaskData,
+                   [&](const DailyTaskData& stored) { return stored.MismatchWith(pool); });
   if (mTaskData.refreshTime == 0) RandomTask();
 }
 

@@ -13,6 +13,9 @@ std::string DayProblem(const nlohmann::json& j) {
   for (const char* field : {"type", "num"})
     if (!j.contains(field) || !IsInt32(j.at(field))) return std::string("has no 32-bit \"") + field + "\"";
   if (!j.contains("isReceived") || !j.at("isReceived").is_boolean()) return "has no boolean \"isReceived\"";
+  if (j.at("type").get<std::int64_t>() != std::int64_t(SignInRewardType::Gold)) return "has a \"type\" that is not one";
+  // A negative day's gold would take gold from the balance when claimed.
+  if (j.at("num").get<std::int64_t>() < 0) return "has a negative \"num\"";
   return {};
 }
 

@@ -33,6 +33,7 @@ struct SignInData {
   /// {"index": 0, "signInTime": 0, "data": [{"dayMessage": "", "type": 0, "num": 100, "isReceived": false}, ...]}
   nlohmann::json ToJson() const;
   /// The record from its JSON form; nullopt when it is not that form (a field missing or of the wrong type, a
-  /// number outside its range, other than Days days, an index outside 0..Days − 1), with the reason in `why`.
+  /// number outside its range, a negative day's gold or a reward type that is not one, other than Days days, an
+  /// index outside 0..Days − 1), with the reason in `why`.
   static std::optional<SignInData> FromJson(const nlohmann::json& j, std::string& why);
 };

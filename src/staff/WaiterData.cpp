@@ -46,6 +46,11 @@ nlohmann::json WaiterData::ToJson() const {
   return {{"data", std::move(list)}};
 }
 
+std::string WaiterData::MismatchWith(const WaiterData& roster) const {
+  if (data.size() == roster.data.size()) return {};
+  return "holds " + std::to_string(data.size()) + " waiters where the roster has " + std::to_string(roster.data.size());
+}
+
 std::optional<WaiterData> WaiterData::FromJson(const nlohmann::json& j, std::string& why) {
   if (!j.is_object() || !j.contains("data") || !j.at("data").is_array()) {
     why = "has no list \"data\"";

@@ -36,4 +36,8 @@ struct WaiterData {
   /// The roster from its JSON form; nullopt when it is not that form (a field missing or of the wrong type, a cost
   /// that is negative or outside 32 bits, a profession or gender that is not one), with the reason in `why`.
   static std::optional<WaiterData> FromJson(const nlohmann::json& j, std::string& why);
+  /// Why this stored roster cannot stand for the content's `roster`: it has another number of entries (entry i is
+  /// the waiter object i, so a longer one offers waiters that do not exist and a shorter one never offers the last);
+  /// empty when it can.
+  std::string MismatchWith(const WaiterData& roster) const;
 };

@@ -62,7 +62,9 @@ void WaiterManager::Start() {
 
 void WaiterManager::LoadWaiterData() {
   mWaiterData = waiterData ? *waiterData : WaiterData{};
-  LoadStoredRecord(engine().saveStore(), Key::WaiterData, mWaiterData);
+  const WaiterData roster = mWaiterData;
+  LoadStoredRecord(engine().saveStore(), Key::WaiterData, mWaiterData,
+                   [&](const WaiterData& stored) { return stored.MismatchWith(roster); });
 }
 
 void WaiterManager::SaveWaiterData() { engine().saveStore().SaveRecord(Key::WaiterData, mWaiterData.ToJson()); }

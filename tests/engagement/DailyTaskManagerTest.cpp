@@ -178,9 +178,21 @@ TEST_F(DailyTaskManagerTest, AWatchedSkipAdReceivesTheRowWhoseSkipWasPressed) {
 
 struct BadRecord {
   const char* name;
-  const char* stored;
+  std::string stored;
   const char* why;
 };
+
+/// A drawn record of today whose first task has these numbers, the other three sound.
+std::string DrawnWithFirst(int type, int progress, int targetNum, int rewardNum) {
+  const auto task = [](int type, int progress, int targetNum, int rewardNum) {
+    return R"({"describe": "", "type": )" + std::to_string(type) + R"(, "progress": )" + std::to_string(progress) +
+           R"(, "targetNum": )" + std::to_string(targetNum) + R"(, "rewardNum": )" + std::to_string(rewardNum) +
+           R"(, "isReceive": false, "isFinish": false})";
+  };
+  const std::string sound = task(1, 0, 5, 1);
+  return R"({"refreshTime": 1700049600, "rewardGoldNum": 0, "isReceiveReward": false, "isFinish": false, "data": [)" +
+         task(type, progress, targetNum, rewardNum) + ", " + sound + ", " + sound + ", " + sound + "]}";
+}
 
 class DailyTaskBadRecordTest : public DailyTaskManagerTest, public ::testing::WithParamInterface<BadRecord> {};
 
@@ -216,7 +228,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {"describe": "", "type": 1, "progress": 0, "targetNum": 5, "rewardNum": 1, "isReceive": false, "isFinish": false},
                     {"describe": "", "type": 1, "progress": 0, "targetNum": 5, "rewardNum": 1, "isReceive": false, "isFinish": false},
                     {"describe": "", "type": 0, "progress": 0, "targetNum": 3, "rewardNum": 1, "isReceive": false, "isFinish": false}]})",
-                  "has a task 0 that has no boolean \"isReceive\""}),
+                  "has a task 0 that has no boolean \"isReceive\""},
+        BadRecord{"NegativeReward", DrawnWithFirst(2, 0, 5, -500),
+                  "has a task 0 that has a negative \"rewardNum\""},
+        BadRecord{"ZeroTarget", DrawnWithFirst(2, 0, 0, 500),
+                  "has a task 0 that has a \"targetNum\" that is not above 0"},
+        BadRecord{"NegativeTarget", DrawnWithFirst(2, -3, -3, 500),
+                  "has a task 0 that has a \"targetNum\" that is not above 0"},
+        BadRecord{"ProgressBeyondTarget", DrawnWithFirst(2, 6, 5, 500),
+                  "has a task 0 that has a \"progress\" outside 0 to its \"targetNum\""},
+        BadRecord{"NegativeProgress", DrawnWithFirst(2, -1, 5, 500),
+                  "has a task 0 that has a \"progress\" outside 0 to its \"targetNum\""},
+        BadRecord{"KindNobodyKnows", DrawnWithFirst(42, 0, 5, 500),
+                  "has a task 0 of kind 42 that neither the game nor the task pool knows"}),
     [](const ::testing::TestParamInfo<BadRecord>& info) { return std::string(info.param.name); });
 
 // --- The dialog's rows -----------------------------------------------------------------------------------------
@@ -252,7 +276,9 @@ TEST_F(DailyTaskManagerTest, RowsShowTitleProgressRewardAndTheButtonsTheirStateA
              {Task(T::PickUpMoney, 600, 150), Task(T::SellIphone, 2, 100), custom, Task(T::Task, 3, 500)});
   EngagementRun run(save.path, fixture::kNoonUtc + 60);
   run.engine.System<platform::Localization>().SetCurrentLanguage("English");
-  DailyTaskManager& tasks = run.AddTasks(Pool());
+  std::vector<DailyTaskItem> pool = Pool();  // the content's pool is where a kind of its own comes from
+  pool.insert(pool.end() - 1, custom);
+  DailyTaskManager& tasks = run.AddTasks(pool);
   platform::SceneObject& content = run.scene.AddRoot(std::make_unique<platform::SceneObject>("TaskContent"));
   for (int k = 0; k < 4; ++k) AddRow(content, k);
   tasks.AddTaskProgress(T::PickUpMoney, 25);

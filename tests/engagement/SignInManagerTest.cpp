@@ -102,7 +102,13 @@ TEST_F(SignInManagerTest, ADoubledClaimPaysTwiceTheDaysGold) {
 }
 
 TEST_F(SignInManagerTest, AnUnreadableRecordIsKeptAsideAndTheCycleStartsAfresh) {
-  const std::pair<const char*, const char*> cases[] = {
+  // A cycle on day 0 whose first day is `first`, the other six sound.
+  const auto withFirstDay = [](const std::string& first) {
+    std::string days = first;
+    for (int d = 1; d < SignInData::Days; ++d) days += R"(, {"dayMessage": "", "type": 0, "num": 1, "isReceived": false})";
+    return R"({"index": 0, "signInTime": 0, "data": [)" + days + "]}";
+  };
+  const std::pair<std::string, std::string> cases[] = {
       {R"({"index": -1, "signInTime": 0, "data": []})", "holds 0 days, not 7"},
       {R"({"index": 7, "signInTime": 0, "data": [)"
        R"({"dayMessage": "", "type": 0, "num": 1, "isReceived": false}, {"dayMessage": "", "type": 0, "num": 1, "isReceived": false},)"
@@ -111,6 +117,10 @@ TEST_F(SignInManagerTest, AnUnreadableRecordIsKeptAsideAndTheCycleStartsAfresh) 
        R"({"dayMessage": "", "type": 0, "num": 1, "isReceived": false}]})",
        "has the day index 7, outside 0..6"},
       {R"({"index": 0, "signInTime": "yesterday", "data": []})", "has no 64-bit \"signInTime\""},
+      {withFirstDay(R"({"dayMessage": "", "type": 0, "num": -1000, "isReceived": false})"),
+       "has a day 0 that has a negative \"num\""},
+      {withFirstDay(R"({"dayMessage": "", "type": 3, "num": 1000, "isReceived": false})"),
+       "has a day 0 that has a \"type\" that is not one"},
   };
   for (auto [stored, why] : cases) {
     SCOPED_TRACE(why);

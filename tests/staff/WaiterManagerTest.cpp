@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/HeadlessProcess.h"
 #include "bot/TapButton.h"
@@ -14,6 +19,7 @@
 #include "core/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/SaveStore.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -102,6 +108,55 @@ TEST(WaiterManager, AHireShowsHiredTakesThePriceAndSurvivesARestart) {
   EXPECT_TRUE(again.WaiterObject(0).activeSelf());
   EXPECT_FALSE(again.WaiterObject(1).activeSelf());
   EXPECT_EQ(again.Gold(), 7);
+  testing_app::RemoveSave(save);
+}
+
+// A stored roster stands for the waiter objects one for one: a longer one would offer a waiter who does not exist
+// (and the desk would never open again), a shorter one would never offer the last.
+TEST(WaiterManager, AStoredRosterThatDoesNotFitIsKeptAsideAndTheContentsRosterUsed) {
+  const std::string save = testing_app::TempPath("roster.db");
+  nlohmann::json roster;
+  {
+    shoptest::ShopGame game;
+    roster = game.waiters->waiterData->ToJson();
+  }
+  auto edited = [&](const std::function<void(nlohmann::json&)>& edit) {
+    nlohmann::json j = roster;
+    for (auto& entry : j["data"]) entry["unlock"] = true;
+    edit(j);
+    return j;
+  };
+  const struct {
+    const char* name;
+    nlohmann::json stored;
+    const char* why;
+  } cases[] = {
+      {"four waiters", edited([](nlohmann::json& j) { j["data"].push_back(j["data"][0]); }),
+       "holds 4 waiters where the roster has 3"},
+      {"two waiters", edited([](nlohmann::json& j) { j["data"].erase(2); }), "holds 2 waiters where the roster has 3"},
+      {"no waiters", edited([](nlohmann::json& j) { j["data"] = nlohmann::json::array(); }),
+       "holds 0 waiters where the roster has 3"},
+      {"a negative cost", edited([](nlohmann::json& j) { j["data"][1]["recruitmentCost"] = -300; }),
+       "has an entry 1 that has no \"recruitmentCost\" from 0 to 2147483647"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_app::RemoveSave(save);
+    platform::SaveStore(save).SaveRecord("WaiterData", c.stored);
+    std::vector<std::string> log;
+    const int listener = platform::Log::AddListener([&](std::string_view line) { log.emplace_back(line); });
+    {
+      shoptest::ShopGame game(save);
+      EXPECT_EQ(game.waiters->mWaiterData, *game.waiters->waiterData);
+      for (int i = 0; i < 3; ++i) EXPECT_FALSE(game.WaiterObject(i).activeSelf()) << "waiter " << i;
+    }
+    platform::Log::RemoveListener(listener);
+    EXPECT_EQ(std::count(log.begin(), log.end(),
+                         std::string("SAVE: record \"WaiterData\" ") + c.why +
+                             "; kept aside as \"WaiterData.unreadable\"; using the default"),
+              1);
+    EXPECT_EQ(platform::SaveStore(save).LoadRecord("WaiterData.unreadable", {}), c.stored);
+  }
   testing_app::RemoveSave(save);
 }
 
