@@ -12,7 +12,7 @@
 
 #include "SaveFolder.h"
 #include "bot/AutoplayBot.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 

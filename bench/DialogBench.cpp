@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "ui/UiManager.h"

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "core/ObjectPool.h"
 #include "customers/Customer.h"
 #include "customers/CustomerCreateManager.h"

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "BusyScene.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "customers/CustomerCreateManager.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"

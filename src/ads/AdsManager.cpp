@@ -4,14 +4,12 @@
 
 #include "ads/GoogleAdManager.h"
 #include "core/BaseUtils.h"
-#include "engagement/DailyTaskManager.h"
-#include "engagement/SignInManager.h"
+#include "core/Config.h"
+#include "core/GameEvents.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "settings/AudioManager.h"
-#include "staff/WaiterManager.h"
-#include "ui/UiManager.h"
 
 const char* RewardAdTypeName(RewardAdType type) {
   switch (type) {
@@ -29,6 +27,7 @@ void AdsManager::Awake() {
     return;
   }
   instance = this;
+  GameEvents::Of(engine()).steeringChanged.Connect(*this, [this](bool steering) { steering_ = steering; });
 }
 
 void AdsManager::OnEnable() {
@@ -41,13 +40,27 @@ void AdsManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
+void AdsManager::Update() { TickVideoAdsTimer(); }
+
+// Game time stands still behind an ad, so the count is of active play. Once past the minute, the ad waits for the
+// first frame in which the player drags the joystick and an interstitial is loaded.
+void AdsManager::TickVideoAdsTimer() {
+  videoAdsTimer += engine().time.deltaTime;
+  if (videoAdsTimer < float(Config::videoAdsTime)) return;
+  if (!steering_ || !adMob || !adMob->interstitialAd || !InterstitialAdIsLoad()) return;
+  ShowInterstitialAd(RewardAdType::VideoHarvest);
+  videoAdsTimer = 0.f;
+}
+
 // --- Requests from the game -------------------------------------------------------------------------------------
 
-void AdsManager::ShowRewardedAd(RewardAdType type) {
+void AdsManager::ShowRewardedAd(RewardAdType type, const platform::Referable& receiver, std::function<void()> pay) {
   Pause();
   rewardAdType = type;
   if (showing_ == Showing::Nothing && adMob && adMob->ShowRewardedAd()) {
     showing_ = Showing::Rewarded;
+    receiver_ = receiver.lifetime();
+    pay_ = std::move(pay);
     return;
   }
   platform::Log::Line("ADS: no rewarded ad is ready; the game goes on");
@@ -108,7 +121,7 @@ void AdsManager::HandleRewardedAdClosed() {
   // Resumed before paying, so the reward's coins fly on running game time.
   Resume();
   if (!isFinish) return;
-  PayReward(rewardAdType);
+  PayReward();
   isFinish = false;
 }
 
@@ -142,44 +155,23 @@ void AdsManager::ResumeMusic() {
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayBackgroundMusic();
 }
 
-void AdsManager::PayReward(RewardAdType type) {
-  switch (type) {
-    case RewardAdType::VideoHarvest:
-      return;
-    case RewardAdType::GetMoney:
-      if (WaiterManager* waiters = WaiterManager::Instance()) {
-        waiters->GetMoneyCallBack();
-        Paid(type);
-        return;
-      }
-      break;
-    case RewardAdType::DoubleSignIn:
-      if (SignInManager* signIn = SignInManager::Instance()) {
-        signIn->ReceiveSignInReward(true);
-        Paid(type);
-        return;
-      }
-      break;
-    case RewardAdType::SkipDailyTask:
-      if (DailyTaskManager* tasks = DailyTaskManager::Instance()) {
-        tasks->LookAdsGetTaskRewardCallback();
-        Paid(type);
-        return;
-      }
-      break;
+void AdsManager::PayReward() {
+  const RewardAdType type = rewardAdType;
+  std::function<void()> pay = std::move(pay_);
+  const bool received = receiver_ && receiver_->alive && pay;
+  receiver_.reset();
+  if (type == RewardAdType::VideoHarvest) return;
+  if (!received) {
+    platform::Log::Line(std::string("ADS: nothing receives the ") + RewardAdTypeName(type) + " reward; nothing paid");
+    return;
   }
-  NoReceiver(type);
-}
-
-void AdsManager::Paid(RewardAdType type) { ++rewardsPaid[std::size_t(type)]; }
-
-void AdsManager::NoReceiver(RewardAdType type) {
-  platform::Log::Line(std::string("ADS: nothing receives the ") + RewardAdTypeName(type) + " reward; nothing paid");
+  pay();
+  ++rewardsPaid[std::size_t(type)];
 }
 
 void AdsManager::RefreshAdButton() {
   if (engine().scenes.activeSceneName() != "Game") return;
-  if (UiManager* ui = UiManager::Instance()) ui->RefreshAdsButton();
+  GameEvents::Of(engine()).adReadinessChanged.Emit();
 }
 
 void RegisterAdsTypes() {

@@ -1,14 +1,17 @@
 #pragma once
 // The game's side of advertising, reached through AdsManager::instance. It pauses the game and stops the music
-// before a full-screen ad and resumes both when it closes; it remembers why a rewarded ad was asked for and, when
-// that ad closes after its reward was earned, pays the reward through the receiver of that kind; it keeps track of
-// whether a rewarded ad is ready (IsLoaded) and makes the interface's ad buttons follow it. The adapter
-// (GoogleAdManager, `adMob`) reports every ad event here.
+// before a full-screen ad and resumes both when it closes; a rewarded ad is asked for with its reason and its
+// receiver (who pays the reward, and how), and when that ad closes after its reward was earned the receiver pays,
+// if it is still there; it keeps track of whether a rewarded ad is ready (IsLoaded) and announces every change
+// (GameEvents::adReadinessChanged). It also times the automatic interstitial: after videoAdsTime seconds of play it
+// shows one at the first frame in which the joystick steers. The adapter (GoogleAdManager, `adMob`) reports every
+// ad event here.
 //
 // A reward is paid at most once per watched ad: reports that do not belong to the ad now on show (a duplicated
 // close, a reward after the close) change nothing. A show request that finds no loaded ad resumes the game at
 // once and pays nothing.
 #include <array>
+#include <functional>
 #include <string>
 
 #include "ads/RewardAdType.h"
@@ -32,15 +35,20 @@ class AdsManager : public platform::ComponentOf<AdsManager> {
   RewardAdType rewardAdType = RewardAdType::VideoHarvest;
   /// The rewarded ad on show has earned its reward, not yet paid.
   bool isFinish = false;
+  /// Seconds of play since the last automatic interstitial (game time: it stands still behind an ad).
+  float videoAdsTimer = 0.f;
 
+  /// Registers the manager and listens to the joystick.
   void Awake() override;
   /// On the first enabling: adMob->Init().
   void OnEnable() override;
+  void Update() override;
   void OnDestroy() override;
 
   // --- Requests from the game -------------------------------------------------------------------------------
-  /// Pauses the game, stops the music and shows a rewarded ad for `type`.
-  void ShowRewardedAd(RewardAdType type);
+  /// Pauses the game, stops the music and shows a rewarded ad for `type`. Watched to its reward, the ad calls
+  /// `pay` once, if `receiver` still lives (else it logs that nothing receives the reward).
+  void ShowRewardedAd(RewardAdType type, const platform::Referable& receiver, std::function<void()> pay);
   /// The same with the interstitial (the game manager's timer, always VideoHarvest).
   void ShowInterstitialAd(RewardAdType type);
   /// The adapter's interstitial reports itself loaded.
@@ -66,17 +74,20 @@ class AdsManager : public platform::ComponentOf<AdsManager> {
 
  private:
   enum class Showing { Nothing, Rewarded, Interstitial };
+  void TickVideoAdsTimer();
   void Pause();
   void Resume();
   void StopMusic();
   void ResumeMusic();
-  void PayReward(RewardAdType type);
-  void Paid(RewardAdType type);
-  void NoReceiver(RewardAdType type);
-  /// In the "Game" scene, the interface's ad buttons follow IsLoaded.
+  void PayReward();
+  /// In the "Game" scene, announces that IsLoaded changed.
   void RefreshAdButton();
 
   bool isLoaded = false;
+  bool steering_ = false;
+  /// Who the rewarded ad on show pays.
+  std::shared_ptr<platform::Lifetime> receiver_;
+  std::function<void()> pay_;
   Showing showing_ = Showing::Nothing;
   bool initialised_ = false;
 };

@@ -43,10 +43,11 @@ bool BotDialogs::BeforeFrame() {
   return CloseStrays();
 }
 
-std::array<SceneObject*, 5> BotDialogs::Dialogs() const {
-  const UiManager& ui = *UiManager::Instance();
-  return {ui.warehouseDialog.get(), ui.serviceDeskDialog.get(), ui.signInDialog.get(), ui.dailyTaskDialog.get(),
-          ui.settingDialog.get()};
+std::vector<SceneObject*> BotDialogs::Dialogs() const {
+  std::vector<SceneObject*> objects;
+  for (const auto& dialog : UiManager::Instance()->Dialogs())
+    objects.push_back(dialog ? &dialog->gameObject() : nullptr);
+  return objects;
 }
 
 platform::Button* BotDialogs::Find(const char* path) const {
@@ -103,6 +104,7 @@ void BotDialogs::Visit() {
 bool BotDialogs::CloseStrays() {
   bool anyOpen = false;
   const auto dialogs = Dialogs();
+  openSince_.resize(dialogs.size(), -1.0);
   for (size_t i = 0; i < dialogs.size(); ++i) {
     if (!IsOpen(dialogs[i])) {
       openSince_[i] = -1.0;

@@ -7,7 +7,7 @@
 //
 // Behaviours of their own for a dialog (hiring, claiming) act before the stray timer runs out and keep it open
 // meanwhile by acting on it.
-#include <array>
+#include <vector>
 
 #include "platform/Ref.h"
 
@@ -36,8 +36,8 @@ class BotDialogs {
   int straysClosed() const { return straysClosed_; }
 
  private:
-  /// The five dialogs of the interface, in a fixed order; empty entries where the scene lacks one.
-  std::array<platform::SceneObject*, 5> Dialogs() const;
+  /// The root objects of the interface's dialogs, in scene order (those the interface manager found).
+  std::vector<platform::SceneObject*> Dialogs() const;
   platform::Button* Find(const char* path) const;
   bool StartVisit();
   /// The next button to tap inside the visited dialog, when its time has come; nullptr otherwise.
@@ -57,5 +57,5 @@ class BotDialogs {
   size_t tapsDone_ = 0;
   bool closing_ = false;
   // When each dialog was first seen open (negative: closed).
-  std::array<double, 5> openSince_{-1.0, -1.0, -1.0, -1.0, -1.0};
+  std::vector<double> openSince_;
 };

@@ -18,7 +18,7 @@
 
 using platform::SceneObject;
 using platform::Vec3;
-using Dialog = BotPurchases::Offer::Dialog;
+using Desk = BotPurchases::Offer::Desk;
 
 namespace {
 
@@ -63,7 +63,7 @@ std::optional<BotPurchases::Offer> BotPurchases::Cheapest() const {
       const auto& roster = waiters->mWaiterData.data;
       for (size_t i = 0; i < roster.size(); ++i)
         if (!roster[i].unlock)
-          KeepCheaper(best, {Dialog::ServiceDesk, roster[i].recruitmentCost, int(i), platform::Ref<SceneObject>(desk)});
+          KeepCheaper(best, {Desk::ServiceDesk, roster[i].recruitmentCost, int(i), platform::Ref<SceneObject>(desk)});
     }
   if (WarehouseManager* warehouse = WarehouseManager::Instance())
     if (SceneObject* console = console_.get()) {
@@ -71,7 +71,7 @@ std::optional<BotPurchases::Offer> BotPurchases::Cheapest() const {
       for (size_t i = 0; i < kinds.size(); ++i) {
         const CommodityData* data = Listed(*warehouse, kinds[i]);
         if (data && !data->unlock)
-          KeepCheaper(best, {Dialog::Warehouse, data->price, int(i), platform::Ref<SceneObject>(console)});
+          KeepCheaper(best, {Desk::Warehouse, data->price, int(i), platform::Ref<SceneObject>(console)});
       }
     }
   return best;
@@ -87,7 +87,7 @@ int BotPurchases::Unbought() const {
 }
 
 bool BotPurchases::Bought(const Offer& offer) const {
-  if (offer.dialog == Dialog::ServiceDesk) {
+  if (offer.dialog == Desk::ServiceDesk) {
     const WaiterManager* waiters = WaiterManager::Instance();
     return !waiters || size_t(offer.row) >= waiters->mWaiterData.data.size() ||
            waiters->mWaiterData.data[size_t(offer.row)].unlock;
@@ -101,15 +101,15 @@ bool BotPurchases::Bought(const Offer& offer) const {
 
 // --- The dialogs ------------------------------------------------------------------------------------------------
 
-SceneObject* BotPurchases::OpenDialog(Dialog& which) const {
+SceneObject* BotPurchases::OpenDialog(Desk& which) const {
   const UiManager* ui = UiManager::Instance();
   if (!ui) return nullptr;
   if (SceneObject* desk = ui->ServiceDeskDialog(); desk && desk->activeInHierarchy()) {
-    which = Dialog::ServiceDesk;
+    which = Desk::ServiceDesk;
     return desk;
   }
   if (SceneObject* warehouse = ui->WarehouseDialog(); warehouse && warehouse->activeInHierarchy()) {
-    which = Dialog::Warehouse;
+    which = Desk::Warehouse;
     return warehouse;
   }
   return nullptr;
@@ -118,7 +118,7 @@ SceneObject* BotPurchases::OpenDialog(Dialog& which) const {
 bool BotPurchases::Handle(const Offer* wanted) {
   const Player* player = Player::Instance();
   if (player && !player->IsCanMove()) return true;  // a presentation runs
-  Dialog which{};
+  Desk which{};
   SceneObject* dialog = OpenDialog(which);
   if (!dialog) return false;
   steering_.Stop();

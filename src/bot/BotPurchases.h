@@ -20,7 +20,7 @@ class BotPurchases {
   static constexpr double DialogPatience = 1.5;
 
   struct Offer {
-    enum class Dialog { ServiceDesk, Warehouse } dialog = Dialog::ServiceDesk;
+    enum class Desk { ServiceDesk, Warehouse } dialog = Desk::ServiceDesk;
     int price = 0;
     int row = 0;                                ///< its row in the dialog (a roster index, a console's kind index)
     platform::Ref<platform::SceneObject> pad;   ///< the service desk or warehouse console to step on
@@ -45,7 +45,7 @@ class BotPurchases {
  private:
   /// Finds the service desk and the warehouse console once per scene.
   void FindPads() const;
-  platform::SceneObject* OpenDialog(Offer::Dialog& which) const;
+  platform::SceneObject* OpenDialog(Offer::Desk& which) const;
   double Now() const;
 
   platform::Engine& engine_;

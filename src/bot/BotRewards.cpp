@@ -15,8 +15,9 @@ namespace {
 bool IsOpen(const SceneObject* dialog) { return dialog && dialog->activeInHierarchy(); }
 
 /// Done opening and not closing: a tap now lands on what the player sees.
-bool Settled(const platform::SequenceHandle& sequence) {
-  return !sequence.IsPlaying() && !(sequence && sequence->IsBackwards());
+bool Settled(const UiManager& ui, const char* name) {
+  const Dialog* dialog = ui.FindDialog(name);
+  return dialog && dialog->Settled();
 }
 
 }  // namespace
@@ -35,7 +36,7 @@ bool BotRewards::ClaimSignIn(const UiManager& ui) {
   const SignInManager* signIn = SignInManager::Instance();
   if (!signIn || signIn->TodayClaimed()) return false;
   if (signInSeenAt_ < 0) signInSeenAt_ = Now();
-  if (!Settled(ui.signInSequence)) return true;
+  if (!Settled(ui, "SignInDialog")) return true;
   // The doubled claim when an ad is ready to watch for it (the first one loads just after start), so long runs
   // go through the rewarded ad too.
   platform::Button* doubled = ButtonAt(*ui.SignInDialog(), "Content/Double");
@@ -49,7 +50,7 @@ bool BotRewards::ClaimSignIn(const UiManager& ui) {
 
 bool BotRewards::ReceiveTasks(const UiManager& ui) {
   const SceneObject& dialog = *ui.DailyTaskDialog();
-  const bool settled = Settled(ui.dailyTaskSequence);
+  const bool settled = Settled(ui, "DailyTaskDialog");
   if (const SceneObject* rows = dialog.Find("Content/TaskContent"))
     for (const auto& row : rows->children())
       if (platform::Button* receive = ButtonAt(*row, "Receive"); receive && CanTapButton(engine_, *receive)) {

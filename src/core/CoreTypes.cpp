@@ -1,7 +1,9 @@
 #include "core/CoreTypes.h"
 
+#include "core/Dialog.h"
 #include "core/GameManager.h"
 #include "core/LoadingManager.h"
+#include "core/ObserverManager.h"
 #include "platform/ComponentRegistry.h"
 
 void RegisterCoreTypes() {
@@ -16,5 +18,7 @@ void RegisterCoreTypes() {
   registry.Register<CameraManager>("CameraManager")
       .Field("mainCamera", &CameraManager::mainCamera)
       .Field("commodityCounterCamera", &CameraManager::commodityCounterCamera);
+  registry.Register<ObserverManager>("ObserverManager");
+  registry.Register<Dialog>("Dialog");
   registry.Register<LoadingManager>("LoadingManager").Field("progress", &LoadingManager::progress);
 }

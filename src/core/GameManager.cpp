@@ -5,13 +5,10 @@
 #include <limits>
 #include <string>
 
-#include "ads/AdsManager.h"
-#include "ads/GoogleAdManager.h"
+#include "core/GameEvents.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SaveStore.h"
-#include "player/GestureController.h"
-#include "ui/UiManager.h"
 
 void GameManager::OnEnable() {
   if (loaded_) return;
@@ -21,10 +18,10 @@ void GameManager::OnEnable() {
 
 void GameManager::LoadGoldCoinNum() {
   platform::SaveStore& store = engine().saveStore();
-  goldCoinNum = store.LoadInt(Key::GoldCoinNum, 0);
-  if (goldCoinNum < 0) {
+  goldCoinNum_ = store.LoadInt(Key::GoldCoinNum, 0);
+  if (goldCoinNum_ < 0) {
     store.ReportBadRecord(Key::GoldCoinNum, "is a negative balance");
-    goldCoinNum = 0;
+    goldCoinNum_ = 0;
   }
   owedGold = store.LoadInt(Key::OwedGold, 0);
   if (owedGold < 0) {
@@ -59,38 +56,42 @@ void GameManager::PayOwedGold(int amount) {
   transaction.Commit();
 }
 
-// 32-bit, as the balance is stored; a sum beyond the limits stops at them instead of wrapping to the other sign.
+// 32-bit, as the balance is stored; a sum beyond the limit stops at it instead of wrapping, and a taking stops at 0.
 void GameManager::AddGoldCoinNum(int add) {
-  const std::int64_t sum = std::int64_t(goldCoinNum) + add;
-  const int balance =
-      int(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  const std::int64_t sum = std::int64_t(goldCoinNum_) + add;
+  const int balance = int(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<int>::max()));
   if (balance != sum)
-    platform::Log::Line("GOLD: " + std::to_string(goldCoinNum) + " + " + std::to_string(add) + " stops at " +
+    platform::Log::Line("GOLD: " + std::to_string(goldCoinNum_) + " + " + std::to_string(add) + " stops at " +
                         std::to_string(balance));
-  const int change = balance - goldCoinNum;
-  goldCoinNum = balance;
+  SetBalance(balance);
+}
+
+bool GameManager::SpendGold(int amount, const std::function<void()>& record) {
+  if (amount < 0 || goldCoinNum_ < amount) return false;
+  const int before = goldCoinNum_;
+  platform::SaveStore::Transaction purchase(engine().saveStore());
+  try {
+    if (record) record();
+    SetBalance(before - amount);
+  } catch (...) {
+    goldCoinNum_ = before;  // the transaction rolls the stored balance back as it closes
+    throw;
+  }
+  purchase.Commit();
+  return true;
+}
+
+void GameManager::SetBalance(int balance) {
+  const int change = balance - goldCoinNum_;
+  goldCoinNum_ = balance;
   if (change > 0) goldEarned += change;
   if (change < 0) goldSpent -= change;
-  engine().saveStore().SaveInt(Key::GoldCoinNum, goldCoinNum);
-  if (UiManager* ui = UiManager::Instance()) ui->RefreshGoldCoinNum(goldCoinNum);
+  engine().saveStore().SaveInt(Key::GoldCoinNum, goldCoinNum_);
+  GameEvents::Of(engine()).goldChanged.Emit(goldCoinNum_);
 }
 
 void GameManager::Update() {
   if (engine().input.GetKeyDown("1")) AddGoldCoinNum(10000);
-  TickVideoAdsTimer();
-}
-
-// Game time stands still behind an ad, so the count is of active play. Once past the minute, the ad waits for the
-// first frame in which the player drags the joystick and an interstitial is loaded.
-void GameManager::TickVideoAdsTimer() {
-  videoAdsTimer += engine().time.deltaTime;
-  if (videoAdsTimer < float(Config::videoAdsTime)) return;
-  const GestureController* stick = GestureController::Instance();
-  if (!stick || stick->downType != DownType::Move) return;
-  AdsManager* ads = AdsManager::instance;
-  if (!ads || !ads->adMob || !ads->adMob->interstitialAd || !ads->InterstitialAdIsLoad()) return;
-  ads->ShowInterstitialAd(RewardAdType::VideoHarvest);
-  videoAdsTimer = 0.f;
 }
 
 float GameManager::GetCommodityHeightForCommodityType(CommodityType type) const {

@@ -1,7 +1,8 @@
 #pragma once
-// The central manager: owns the gold balance (saved at every change) with the gold owed to it by rewards still on
-// their way, the per-kind product tables, the shared money and coin templates, the parent of loose world objects
-// and the timer of the automatic interstitial ad.
+// The central manager: the one keeper of the gold balance (saved at every change, never spent below zero) with the
+// gold owed to it by rewards still on their way, the per-kind product tables, the shared money and coin templates
+// and the parent of loose world objects. Every change of the balance is announced (GameEvents::goldChanged).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,6 @@ class GameManager : public Singleton<GameManager> {
   std::vector<std::string> commodityIcons;                               ///< icon sprite per kind (five)
 
   // State.
-  int goldCoinNum = 0;
   /// Gold of claimed rewards whose coins are still on their way to the balance (saved under "OwedGold").
   int owedGold = 0;
   /// Gold added to and taken from the balance since the scene started (for the headless summary).
@@ -28,14 +28,18 @@ class GameManager : public Singleton<GameManager> {
   long long goldSpent = 0;
   /// The part of goldEarned that rewards paid (PayOwedGold).
   long long goldRewarded = 0;
-  float videoAdsTimer = 0.f;
 
   void OnEnable() override;
   void Update() override;
 
-  /// Adds a signed amount (negative to spend), saves the balance at once and redraws it. No clamping: callers
-  /// check affordability.
+  /// Adds `add` (> 0 earns; a negative one is taken only as far as the balance goes, so the balance never falls
+  /// below 0), saves the balance at once and announces it. The sum stops at the 32-bit limit instead of wrapping.
   void AddGoldCoinNum(int add);
+  /// The one way to buy: refuses (false, nothing changed) when `amount` is negative or the balance is below it;
+  /// otherwise `record` (the caller's own saves: a roster, a catalogue, a layout; may be empty) runs and the
+  /// balance falls by `amount`, both in one save-store transaction, so a crash at any moment keeps both or
+  /// neither. An exception from `record` leaves the balance as it was.
+  bool SpendGold(int amount, const std::function<void()>& record = {});
 
   // A claimed reward reaches the balance coin by coin, a second or more after the claim. So that a crash in
   // between loses nothing, the claimer owes the reward in the same save-store transaction as the claim; the coins
@@ -53,12 +57,13 @@ class GameManager : public Singleton<GameManager> {
   platform::SceneObject* MoneyTemplate() const { return moneyTemplate.get(); }
   platform::SceneObject* UiMoneyTemplate() const { return uiMoneyTemplate.get(); }
   const std::vector<platform::Ref<platform::SceneObject>>& CommodityTemplates() const { return commodityTemplates; }
-  int GoldCoinNum() const { return goldCoinNum; }
+  int GoldCoinNum() const { return goldCoinNum_; }
 
  private:
   void LoadGoldCoinNum();
   void CreditOwedGold();
-  void TickVideoAdsTimer();
+  void SetBalance(int balance);
+  int goldCoinNum_ = 0;
   bool loaded_ = false;
 };
 

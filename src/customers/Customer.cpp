@@ -8,6 +8,7 @@
 #include "core/ObjectPool.h"
 #include "customers/CustomerTally.h"
 #include "customers/LocationData.h"
+#include "customers/ThrowGoods.h"
 #include "engagement/DailyTaskManager.h"
 #include "platform/Animator.h"
 #include "platform/ContentError.h"
@@ -21,8 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/UiTweens.h"
 #include "player/MoneyPiles.h"
-#include "staff/ObserverManager.h"
-#include "staff/Waiter.h"
+#include "core/ObserverManager.h"
 #include "store/CommodityCounter.h"
 #include "store/CounterController.h"
 #include "warehouse/WarehouseManager.h"
@@ -193,9 +193,9 @@ SceneObject* Customer::GetWaiterForServeCustomerMin() {
   bool found = false;
   for (int i = 0; i < waiters->childCount(); ++i) {
     SceneObject& child = *waiters->GetChild(i);
-    const Waiter* waiter = child.GetComponent<Waiter>();
+    const CustomerObserver* waiter = child.GetComponent<CustomerObserver>();
     if (!child.activeSelf() || !waiter) continue;
-    const size_t queued = waiter->Customers().size();
+    const size_t queued = waiter->QueuedCustomerCount();
     if (queued == 0) return &child;
     if (!found || queued < fewest) {
       best = i;
@@ -207,6 +207,11 @@ SceneObject* Customer::GetWaiterForServeCustomerMin() {
 }
 
 // --- Checking and paying ------------------------------------------------------------------------------------------
+
+void Customer::CatchThrownGoods(SceneObject& product, float height, float seconds, std::function<void()> landed) {
+  SetCustomerStates(::CustomerStates::CheckTheGoods);
+  ThrowGoods(product, *this, height, seconds, std::move(landed));
+}
 
 void Customer::ReceiveTheGoods() {
   needTweener.Pause();
@@ -229,7 +234,8 @@ void Customer::FinishCheck() {
   AddTaskNum();
   FreePoint();
   ++Tally().served;
-  if (const int kind = int(commodityType); kind >= 1 && kind <= 5) ++Tally().soldByKind[size_t(kind - 1)];
+  if (const int kind = int(commodityType); kind >= 1 && size_t(kind) <= CommodityKindCount)
+    ++Tally().soldByKind[size_t(kind - 1)];
   WalkTo(entrance, ::CustomerStates::LeaveGoShopEntrance);
 }
 

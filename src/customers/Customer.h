@@ -7,6 +7,7 @@
 // bools "Move" and "Browse"), "Target" (where thrown products land) and "Canvas" with "Need" (the bubble),
 // "Need/Icon" (an Image) and "Progress" (the check ring, a filled Image). Its parent is the customer manager.
 #include <cstdint>
+#include <functional>
 
 #include "core/CameraFacing.h"
 #include "core/Config.h"
@@ -14,6 +15,7 @@
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/tween/Tween.h"
+#include "player/WaitingBuyer.h"
 
 namespace platform {
 class Animator;
@@ -31,7 +33,7 @@ enum class CustomerStates : std::int32_t {
   Leave = 5,                ///< walking from the entrance back to the customer manager, to disappear there
 };
 
-class Customer : public platform::ComponentOf<Customer> {
+class Customer : public platform::ComponentOf<Customer>, public WaitingBuyer {
  public:
   /// Seconds the check ring takes to fill once the product has landed.
   static constexpr float CheckSeconds = 1.8f;
@@ -61,6 +63,13 @@ class Customer : public platform::ComponentOf<Customer> {
   /// Deliverers set CheckTheGoods at the moment they throw the product.
   void SetCustomerStates(::CustomerStates value) { states = value; }
   ::CommodityType CommodityType() const { return commodityType; }
+
+  // --- As the shop keeper's buyer -----------------------------------------------------------------------------
+  bool WaitsForGoods() const override { return states == ::CustomerStates::WaitingGoods; }
+  ::CommodityType WantedKind() const override { return commodityType; }
+  /// Turns to CheckTheGoods and catches the product (ThrowGoods).
+  void CatchThrownGoods(platform::SceneObject& product, float height, float seconds,
+                        std::function<void()> landed) override;
 
   /// Finds the parts above. Throws platform::ContentError when one is missing.
   void Awake() override;

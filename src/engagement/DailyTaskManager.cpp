@@ -6,6 +6,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/BaseUtils.h"
+#include "core/Dialog.h"
 #include "core/Config.h"
 #include "core/RecordFields.h"
 #include "engagement/DialogItems.h"
@@ -13,7 +14,6 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/l10n/Localization.h"
-#include "ui/UiManager.h"
 
 using platform::SceneObject;
 namespace items = dialog_items;
@@ -37,6 +37,11 @@ std::string FormatTarget(std::string text, int value) {
 }
 
 }  // namespace
+
+void DailyTaskManager::Start() {
+  if (Dialog* dialog = FindDialog(gameObject(), "DailyTaskDialog"))
+    dialog->filling.Connect(*this, [this] { InitTaskDialogData(); });
+}
 
 void DailyTaskManager::Awake() {
   Singleton<DailyTaskManager>::Awake();
@@ -126,8 +131,11 @@ void DailyTaskManager::ReceiveTaskForPosition(int position) {
 void DailyTaskManager::SkipTaskForPosition(int position) {
   items::PlayClick();
   lookAdsPosition = position;
-  // Its reward calls LookAdsGetTaskRewardCallback.
-  if (AdsManager* ads = AdsManager::instance) ads->ShowRewardedAd(RewardAdType::SkipDailyTask);
+  platform::Ref<DailyTaskManager> self(this);
+  if (AdsManager* ads = AdsManager::instance)
+    ads->ShowRewardedAd(RewardAdType::SkipDailyTask, *this, [self] {
+      if (self) self->LookAdsGetTaskRewardCallback();
+    });
 }
 
 void DailyTaskManager::LookAdsGetTaskRewardCallback() { ReceiveTaskForPosition(lookAdsPosition); }
@@ -149,9 +157,9 @@ void DailyTaskManager::CheckRemind() {
 // --- The dialog's rows --------------------------------------------------------------------------------------
 
 void DailyTaskManager::InitTaskDialogData() {
-  const UiManager* ui = UiManager::Instance();
-  SceneObject* dialog = ui ? ui->DailyTaskDialog() : nullptr;
-  if (SceneObject* taskContent = dialog ? dialog->Find("Content/TaskContent") : nullptr) InitTaskDialogData(*taskContent);
+  Dialog* dialog = FindDialog(gameObject(), "DailyTaskDialog");
+  if (SceneObject* taskContent = dialog ? dialog->gameObject().Find("Content/TaskContent") : nullptr)
+    InitTaskDialogData(*taskContent);
 }
 
 void DailyTaskManager::InitTaskDialogData(SceneObject& taskContent) {

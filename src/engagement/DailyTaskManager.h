@@ -39,6 +39,8 @@ class DailyTaskManager : public Singleton<DailyTaskManager> {
 
   /// Singleton set-up, then rule 1 and the reminder dot.
   void Awake() override;
+  /// Fills the daily task dialog each time it opens (its fill hook).
+  void Start() override;
 
   /// Rule 2 for `num` of `type`.
   void AddTaskProgress(DailyTaskType type, int num);

@@ -6,3 +6,14 @@
 void OweRewardGold(int amount);
 /// Sends `amount`, already owed, to the balance as a ten-coin burst; without a display it is paid at once.
 void FlyRewardGold(int amount);
+
+namespace platform {
+class Referable;
+}
+
+/// The service desk's and warehouse's "+$500": asks for a rewarded ad of reason GetMoney that `receiver` pays.
+/// Watched to its end (and `receiver` still there) it closes both dialogs and pays PayAdGold.
+void LookAdsForGold(const platform::Referable& receiver);
+/// Owes Config::LookAdsGetMoneyNum gold (saved before the coins fly, so a game ended before they land still pays
+/// it at the next start) and sends it to the balance as a burst; both dialogs close first.
+void PayAdGold();

@@ -5,13 +5,14 @@
 #include "ads/AdsManager.h"
 #include "core/BaseUtils.h"
 #include "core/Config.h"
+#include "core/Dialog.h"
+#include "core/GameEvents.h"
 #include "core/RecordFields.h"
 #include "engagement/DialogItems.h"
 #include "engagement/RewardGold.h"
 #include "platform/Engine.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
-#include "ui/UiManager.h"
 
 using platform::SceneObject;
 namespace items = dialog_items;
@@ -42,9 +43,10 @@ void SignInManager::Start() {
 
 void SignInManager::FindDialogParts() {
   if (icon) remind.Reset(icon->Find("Remind"));
-  const UiManager* ui = UiManager::Instance();
-  SceneObject* dialog = ui ? ui->SignInDialog() : nullptr;
-  content.Reset(dialog ? dialog->Find("Content") : nullptr);
+  Dialog* dialog = FindDialog(gameObject(), "SignInDialog");
+  signInDialog.Reset(dialog);
+  if (dialog) dialog->filling.Connect(*this, [this] { InitSignInData(); });
+  content.Reset(dialog ? dialog->gameObject().Find("Content") : nullptr);
   if (!content) return;
   dayContent.Reset(content->Find("Content"));
   doubleReceive.Reset(content->Find("Double"));
@@ -90,8 +92,8 @@ void SignInManager::CheckSignIn() {
   InitSignInData();
   if (TodayClaimed()) {
     if (icon) icon->SetActive(false);
-  } else if (UiManager* ui = UiManager::Instance()) {
-    ui->ShowSignInDialog();
+  } else {
+    GameEvents::Of(engine()).dialogWanted.Emit("SignInDialog");
   }
 }
 
@@ -158,18 +160,20 @@ void SignInManager::ReceiveSignInReward(bool isDouble) {
 }
 
 void SignInManager::PayClaim(int amount) {
-  UiManager* ui = UiManager::Instance();
-  SceneObject* dialog = ui ? ui->SignInDialog() : nullptr;
+  Dialog* dialog = signInDialog.get();
   if (!dialog) return FlyRewardGold(amount);
-  ui->HideSignInDialog();
+  GameEvents::Of(engine()).dialogUnwanted.Emit("SignInDialog");
   // The gold bursts out as the dialog finishes hiding.
-  platform::Tweens::Scale(dialog->transform(), platform::Vec3(1.f), ui->DialogShowTime()).OnComplete([amount] {
+  platform::Tweens::Scale(dialog->transform(), platform::Vec3(1.f), dialog->showTime).OnComplete([amount] {
     FlyRewardGold(amount);
   });
 }
 
 void SignInManager::ReceiveSignInRewardDouble() {
   items::PlayClick();
-  // Its reward calls ReceiveSignInReward(true).
-  if (AdsManager* ads = AdsManager::instance) ads->ShowRewardedAd(RewardAdType::DoubleSignIn);
+  platform::Ref<SignInManager> self(this);
+  if (AdsManager* ads = AdsManager::instance)
+    ads->ShowRewardedAd(RewardAdType::DoubleSignIn, *this, [self] {
+      if (self) self->ReceiveSignInReward(true);
+    });
 }

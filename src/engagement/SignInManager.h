@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Dialog.h"
 #include "core/Singleton.h"
 #include "engagement/SignInData.h"
 #include "platform/ComponentRegistry.h"
@@ -36,6 +37,7 @@ class SignInManager : public Singleton<SignInManager> {
 
   // State.
   SignInData mSignInData;  ///< the record in use
+  platform::Ref<Dialog> signInDialog;                  ///< the dialog this manager fills
   platform::Ref<platform::SceneObject> content;        ///< the dialog's "Content"
   platform::Ref<platform::SceneObject> dayContent;     ///< its "Content": the day items
   platform::Ref<platform::SceneObject> doubleReceive;  ///< its "Double"

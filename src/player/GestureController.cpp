@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GameEvents.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/ui/RectTransform.h"
 
@@ -56,25 +57,31 @@ void GestureController::CentreKnob(Vec2 centre) {
   RefreshAxes();
 }
 
+void GestureController::SetDownType(DownType type) {
+  const bool wasSteering = downType == DownType::Move;
+  downType = type;
+  if ((type == DownType::Move) != wasSteering) GameEvents::Of(engine()).steeringChanged.Emit(!wasSteering);
+}
+
 void GestureController::OnPointerDown(const PointerEventData&) {
   if (platform::SceneObject* g = gesture()) g->SetActive(true);
-  downType = DownType::Down;
+  SetDownType(DownType::Down);
 }
 
 void GestureController::OnDrag(const PointerEventData& data) {
   if (isClickUp) return;
-  downType = DownType::Move;
+  SetDownType(DownType::Move);
   PlaceKnob(moveBackPos, data.position);
 }
 
 void GestureController::OnEndDrag(const PointerEventData&) {
-  downType = DownType::Up;
+  SetDownType(DownType::Up);
   CentreKnob(moveBackPos);
 }
 
 void GestureController::OnPointerUp(const PointerEventData&) {
   if (platform::SceneObject* g = gesture()) g->SetActive(false);
-  downType = DownType::Up;
+  SetDownType(DownType::Up);
 }
 
 // --- The touch area ------------------------------------------------------------------------------------------
@@ -88,27 +95,27 @@ void GestureBaseController::Awake() {
 void GestureBaseController::OnPointerDown(const PointerEventData& data) {
   if (!gesture || !drag) return;
   gesture->SetActive(true);
-  drag->downType = DownType::Down;
+  drag->SetDownType(DownType::Down);
   nowPos = data.position;
   gesture->transform().SetPosition({nowPos.x, nowPos.y, 0.f});
 }
 
 void GestureBaseController::OnDrag(const PointerEventData& data) {
   if (!drag || drag->isClickUp) return;
-  drag->downType = DownType::Move;
+  drag->SetDownType(DownType::Move);
   drag->PlaceKnob(nowPos, data.position);
 }
 
 void GestureBaseController::OnEndDrag(const PointerEventData&) {
   if (!drag) return;
-  drag->downType = DownType::Up;
+  drag->SetDownType(DownType::Up);
   drag->CentreKnob(nowPos);
 }
 
 void GestureBaseController::OnPointerUp(const PointerEventData&) {
   if (!gesture || !drag) return;
   gesture->SetActive(false);
-  drag->downType = DownType::Up;
+  drag->SetDownType(DownType::Up);
   gesture->transform().SetPosition({drag->moveBackPos.x, drag->moveBackPos.y, 0.f});
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The floating joystick: the touch area (GestureBaseController) places the joystick "Gesture" under the finger
 // and moves its knob "Core" (GestureController), which holds the two axes and the touch phase that the player
-// and the ad timer read.
+// and the ad timer follow.
 #include "core/Singleton.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -23,11 +23,14 @@ class GestureController : public Singleton<GestureController>,
   platform::Vec2 moveBackPos{0.f};
   float horizontal = 0.f;
   float vertical = 0.f;
+  /// Read it here; change it with SetDownType.
   DownType downType = DownType::Down;
   /// While set, drags are ignored (the joystick shows but does not steer).
   bool isClickUp = false;
 
   float Horizontal() const { return horizontal; }
+  /// Sets the touch phase and announces when the joystick starts or stops steering (GameEvents::steeringChanged).
+  void SetDownType(DownType type);
   float Vertical() const { return vertical; }
 
   void OnEnable() override;

@@ -4,10 +4,9 @@
 #include <string>
 
 #include "core/BaseUtils.h"
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "core/ObjectPool.h"
-#include "customers/Customer.h"
-#include "customers/ThrowGoods.h"
 #include "engagement/DailyTaskManager.h"
 #include "platform/Animator.h"
 #include "platform/Require.h"
@@ -21,9 +20,9 @@
 #include "player/Commodity.h"
 #include "player/GestureController.h"
 #include "player/Price.h"
+#include "player/WaitingBuyer.h"
 #include "settings/AudioManager.h"
-#include "staff/ObserverManager.h"
-#include "ui/UiManager.h"
+#include "core/ObserverManager.h"
 
 using platform::RequireChild;
 using platform::Ease;
@@ -136,25 +135,24 @@ void Player::FoundCustomer() {
   for (platform::Collider* collider : physics.OverlapSphere(transform().position(), serveRadius)) {
     SceneObject& other = collider->gameObject();
     if (!other.CompareTag("Customer")) continue;
-    Customer* customer = other.GetComponent<Customer>();
+    WaitingBuyer* customer = other.GetComponent<WaitingBuyer>();
     if (!customer) continue;
-    if (customer->CustomerStates() != CustomerStates::WaitingGoods) return;
-    DeliverGoods(customer->CommodityType(), *customer);
+    if (!customer->WaitsForGoods()) return;
+    DeliverGoods(customer->WantedKind(), *customer, other);
   }
 }
 
-void Player::DeliverGoods(CommodityType type, Customer& customer) {
+void Player::DeliverGoods(CommodityType type, WaitingBuyer& customer, SceneObject& customerObject) {
   auto found = std::find_if(commodityList.rbegin(), commodityList.rend(),
                             [type](const platform::Ref<SceneObject>& p) { return p && KindOf(*p) == type; });
   if (found == commodityList.rend()) return;
   SceneObject& product = **found;
-  customer.SetCustomerStates(CustomerStates::CheckTheGoods);
-  ThrowGoods(product, customer, ThrowHeight, ThrowSeconds, [] {
+  customer.CatchThrownGoods(product, ThrowHeight, ThrowSeconds, [] {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayGiveAudio(0.55f);
   });
   commodityList.erase(std::next(found).base());
   if (ObserverManager* hub = ObserverManager::Instance())
-    hub->NotifyWaiterCustomerShipmentForPlayer(customer.gameObject());
+    hub->NotifyWaiterCustomerShipmentForPlayer(customerObject);
   if (commodityList.empty()) {
     isServe = false;
     SetPlateStates(false);
@@ -185,7 +183,7 @@ void Player::FlyMoneyIn(SceneObject& money) {
         ObjectPool::Instance().Unspawn(pile.get());
         if (DailyTaskManager* tasks = DailyTaskManager::Instance())
           tasks->AddTaskProgress(DailyTaskType::PickUpMoney, price);
-        if (UiManager* ui = UiManager::Instance()) ui->CreateFlyMoney(price);
+        GameEvents::Of(platform::Engine::Get()).moneyCollected.Emit(price);
         if (self) self->ShowGetMoneyMessage(price);
       });
 }

@@ -15,7 +15,7 @@ class Animator;
 class SceneObject;
 class Text;
 }  // namespace platform
-class Customer;
+class WaitingBuyer;
 
 class Player : public Singleton<Player> {
  public:
@@ -92,7 +92,7 @@ class Player : public Singleton<Player> {
   /// Throws the topmost carried product of `type` to `customer` (0.35 s arc to its "Target"): the customer turns
   /// to CheckTheGoods at once and receives the product when it lands; the waiters are told. Nothing when no
   /// carried product is of `type`. At most one product per call.
-  void DeliverGoods(CommodityType type, Customer& customer);
+  void DeliverGoods(CommodityType type, WaitingBuyer& customer, platform::SceneObject& customerObject);
 
  private:
   void Walk(platform::Vec3 direction);

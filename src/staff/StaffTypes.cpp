@@ -4,7 +4,6 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/ContentError.h"
-#include "staff/ObserverManager.h"
 #include "staff/ServiceDeskController.h"
 #include "staff/Waiter.h"
 #include "staff/WaiterData.h"
@@ -24,7 +23,6 @@ WaiterData ParseWaiterData(const nlohmann::json& j) {
 void RegisterStaffTypes() {
   auto& registry = platform::ComponentRegistry::Global();
   registry.RegisterAsset<WaiterData>("WaiterData", ParseWaiterData);
-  registry.Register<ObserverManager>("ObserverManager");
   registry.Register<Waiter>("Waiter").Field("shop", &Waiter::shop);
   registry.Register<WaiterManager>("WaiterManager")
       .Field("waiterData", &WaiterManager::waiterData)

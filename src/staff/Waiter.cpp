@@ -16,7 +16,7 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/tween/Tweens.h"
 #include "player/Commodity.h"
-#include "staff/ObserverManager.h"
+#include "core/ObserverManager.h"
 #include "store/CommodityCounter.h"
 
 using platform::ContentError;

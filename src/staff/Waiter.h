@@ -20,7 +20,7 @@
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
-#include "staff/CustomerObserver.h"
+#include "core/CustomerObserver.h"
 
 namespace platform {
 class Animator;
@@ -84,6 +84,7 @@ class Waiter : public platform::ComponentOf<Waiter>, public CustomerObserver {
   /// The queue (the hiring hands a new waiter the waiting customers by appending here).
   std::vector<platform::Ref<platform::SceneObject>>& Customers() { return customers; }
   const std::vector<platform::Ref<platform::SceneObject>>& Customers() const { return customers; }
+  size_t QueuedCustomerCount() const override { return customers.size(); }
 
   /// Records the home pose, finds the parts above, enters Wait and registers with the observer hub; logs
   /// "服务员初始化". Throws platform::ContentError when a part, the shop's "Commoditys" or the hub is missing.

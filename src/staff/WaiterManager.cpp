@@ -5,11 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/AdsManager.h"
 #include "core/BaseUtils.h"
+#include "core/Dialog.h"
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "core/RecordFields.h"
 #include "customers/Customer.h"
+#include "engagement/RewardGold.h"
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -22,8 +24,7 @@
 #include "settings/AudioManager.h"
 #include "staff/Waiter.h"
 #include "store/CounterController.h"
-#include "ui/OfferRow.h"
-#include "ui/UiManager.h"
+#include "core/OfferRow.h"
 
 using platform::ContentError;
 using platform::Ref;
@@ -55,8 +56,10 @@ void WaiterManager::Awake() {
 }
 
 void WaiterManager::Start() {
-  if (const UiManager* ui = UiManager::Instance(); ui && ui->ServiceDeskDialog())
-    listContent.Reset(ui->ServiceDeskDialog()->Find("Content/ListContent"));
+  if (Dialog* dialog = FindDialog(gameObject(), "ServiceDeskDialog")) {
+    listContent.Reset(dialog->gameObject().Find("Content/ListContent"));
+    dialog->filling.Connect(*this, [this] { InitWaiterDialogData(); });
+  }
   InitWaiter();
 }
 
@@ -120,21 +123,18 @@ const std::string& WaiterManager::PortraitOf(Gender gender) const {
 
 bool WaiterManager::HireWaiter(WaiterDetails& data, int position) {
   GameManager& game = GameManager::Require();
-  // The row was filled earlier: the balance may have fallen since, and a second tap may come before it shows
-  // "Hired".
-  if (data.unlock || game.GoldCoinNum() < data.recruitmentCost) return false;
+  // The row was filled earlier: the balance may have fallen since (SpendGold refuses then), and a second tap may
+  // come before it shows "Hired".
+  if (data.unlock) return false;
   if (!waiters || position < 0 || size_t(position) >= waiters->children().size())
     throw ContentError("WaiterManager: no waiter object for roster entry " + std::to_string(position));
-  {
-    platform::SaveStore::Transaction purchase(engine().saveStore());
-    game.AddGoldCoinNum(-data.recruitmentCost);
+  const bool hired = game.SpendGold(data.recruitmentCost, [&] {
     data.unlock = true;
     SaveWaiterData();
-    purchase.Commit();
-  }
+  });
+  if (!hired) return false;
   InitWaiterDialogData();
-  UiManager& ui = UiManager::Require();
-  ui.HideDialog(ui.serviceDeskSequence);
+  GameEvents::Of(engine()).dialogUnwanted.Emit("ServiceDeskDialog");
   ShowWaiter(*waiters->children()[size_t(position)]);
   return true;
 }
@@ -192,15 +192,6 @@ void WaiterManager::AssignCustomers(SceneObject& waiter) {
 
 // --- The rewarded advertisement -----------------------------------------------------------------------------------
 
-void WaiterManager::LookAds() {
-  if (AdsManager* ads = AdsManager::instance) ads->ShowRewardedAd(RewardAdType::GetMoney);
-}
+void WaiterManager::LookAds() { LookAdsForGold(*this); }
 
-void WaiterManager::GetMoneyCallBack() {
-  UiManager& ui = UiManager::Require();
-  ui.HideDialog(ui.serviceDeskSequence);
-  ui.HideDialog(ui.warehouseDialogSequence);
-  // Owed first, so that a game ended before the coins land still pays the watched ad at the next start.
-  GameManager::Require().OweGold(Config::LookAdsGetMoneyNum);
-  ui.CreateOwedMoney(Config::LookAdsGetMoneyNum);
-}
+void WaiterManager::GetMoneyCallBack() { PayAdGold(); }

@@ -177,7 +177,9 @@ platform::Routine BuildingController::Change(int oldMoney, int addNum, int chang
     const int divisor = addNum / change_speed;
     const int remainder = addNum - divisor * change_speed;
     for (int i = 0; i < change_speed; ++i) {
-      const int payment = divisor + (i == change_speed - 1 ? remainder : 0);
+      const int planned = divisor + (i == change_speed - 1 ? remainder : 0);
+      // Another purchase may have spent the gold since the amount was fixed: take no more than is there.
+      const int payment = -std::min(-planned, Gold().GoldCoinNum());
       oldMoney += payment;
       Pay(payment, oldMoney);
       if (text) text->text = GoldText(oldMoney);
@@ -185,16 +187,15 @@ platform::Routine BuildingController::Change(int oldMoney, int addNum, int chang
       co_await platform::WaitForSeconds(time);
     }
   }
-  if (callback) callback();
+  if (callback && requiredCost == 0) callback();
   isOpenIEnumerator = false;
 }
 
 // The balance and the price fall in one save-store transaction, so that a crash between two payments loses nothing.
 // The layout is saved first: a shop it cannot save (no layout store) takes no gold.
 void BuildingController::Pay(int payment, int remainingCost) {
-  platform::SaveStore::Transaction together(engine().saveStore());
-  requiredCost = remainingCost;
-  SaveShopLayout();
-  Gold().AddGoldCoinNum(payment);
-  together.Commit();
+  Gold().SpendGold(-payment, [&] {
+    requiredCost = remainingCost;
+    SaveShopLayout();
+  });
 }

@@ -80,7 +80,8 @@ class BuildingController : public platform::ComponentOf<BuildingController> {
   /// The payment routine: after 0.1 s, `change_speed` payments PaymentSeconds / change_speed apart that add up to
   /// `addNum` (zero or negative; the last also carries the remainder of the split), each lowering `oldMoney`, the
   /// balance and requiredCost, saving the balance and the shop's layout in one transaction, and writing the price
-  /// into `text`; then `callback`.
+  /// into `text`; then `callback` if the price is paid off. A payment takes at most what the balance holds then
+  /// (another purchase may have spent the gold meanwhile).
   platform::Routine Change(int oldMoney, int addNum, int change_speed, platform::Ref<platform::Text> text,
                            std::function<void()> callback);
 

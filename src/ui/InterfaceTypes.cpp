@@ -15,11 +15,6 @@ void RegisterInterfaceTypes() {
       .Field("moneyTarget", &UiManager::moneyTarget)
       .Field("moneyBg", &UiManager::moneyBg)
       .Field("guide", &UiManager::guide)
-      .Field("warehouseDialog", &UiManager::warehouseDialog)
-      .Field("settingDialog", &UiManager::settingDialog)
-      .Field("serviceDeskDialog", &UiManager::serviceDeskDialog)
-      .Field("signInDialog", &UiManager::signInDialog)
-      .Field("dailyTaskDialog", &UiManager::dailyTaskDialog)
       .Field("dialogShowTime", &UiManager::dialogShowTime)
       .Field("dialogFadeValue", &UiManager::dialogFadeValue);
   registry.Register<NextGoalGuide>("NextGoalGuide")
@@ -35,6 +30,8 @@ void RegisterInterfaceTypes() {
       .Field("turnSeconds", &GuideHand::turnSeconds);
   // The dialog buttons of the content call these.
   platform::EventMethods::Global()
+      .Register("ShowDialog", &UiManager::ShowDialog)
+      .Register("HideDialog", &UiManager::HideDialog)
       .Register("HideWarehouseDialog", static_cast<void (UiManager::*)()>(&UiManager::HideWarehouseDialog))
       .Register("ShowSettingDialog", &UiManager::ShowSettingDialog)
       .Register("HideSettingDialog", &UiManager::HideSettingDialog)

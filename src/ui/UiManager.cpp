@@ -4,26 +4,26 @@
 
 #include "ads/AdsManager.h"
 #include "core/BaseUtils.h"
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
 #include "core/GoldNum.h"
 #include "core/LoadingManager.h"
 #include "core/ObjectPool.h"
-#include "engagement/DailyTaskManager.h"
-#include "engagement/SignInManager.h"
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
 #include "platform/Require.h"
 #include "platform/SceneObject.h"
+#include "platform/Scene.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTweens.h"
 #include "player/Player.h"
 #include "settings/AudioManager.h"
-#include "staff/WaiterManager.h"
 #include "store/CommodityCounter.h"
 #include "warehouse/WarehouseManager.h"
 
@@ -35,10 +35,48 @@ namespace Tweens = platform::Tweens;
 
 void UiManager::Awake() {
   Singleton<UiManager>::Awake();
-  if (SceneObject* button = signInDialog ? signInDialog->Find("Content/Double") : nullptr)
+  if (Instance() != this) return;
+  FindDialogs();
+  if (SceneObject* button = SignInDialog() ? SignInDialog()->Find("Content/Double") : nullptr)
     signInAdsBtn.Reset(button->GetComponent<platform::Button>());
+  ListenToTheGame();
   Adaptive();
   if (const GameManager* game = GameManager::Instance()) RefreshGoldCoinNum(game->GoldCoinNum());
+}
+
+void UiManager::FindDialogs() {
+  const platform::Scene* scene = gameObject().scene();
+  if (!scene) return;
+  for (Dialog* dialog : ::FindDialogs(*scene)) {
+    dialog->showTime = dialogShowTime;
+    dialog->fadeValue = dialogFadeValue;
+    dialogs_.emplace_back(dialog);
+    for (platform::Button* button : dialog->gameObject().GetComponentsInChildren<platform::Button>(true))
+      if (button->gameObject().Find("Loading")) adButtons_.emplace_back(button);
+  }
+}
+
+void UiManager::ListenToTheGame() {
+  GameEvents& events = GameEvents::Of(engine());
+  events.goldChanged.Connect(*this, [this](int balance) { RefreshGoldCoinNum(balance); });
+  events.moneyCollected.Connect(*this, [this](int price) { CreateFlyMoney(price); });
+  events.rewardOwed.Connect(*this, [this](int gold) { CreateOwedMoney(gold); });
+  events.adReadinessChanged.Connect(*this, [this] { RefreshAdsButton(); });
+  events.dialogWanted.Connect(*this, [this](const std::string& name) { ShowDialog(name); });
+  events.dialogUnwanted.Connect(*this, [this](const std::string& name) { HideDialog(name); });
+  events.commodityUnlocked.Connect(
+      *this, [this](SceneObject* shop, CommodityType type) { HideWarehouseDialog(shop, type); });
+}
+
+Dialog* UiManager::FindDialog(std::string_view name) const {
+  for (const auto& dialog : dialogs_)
+    if (dialog && dialog->DialogName() == name) return dialog.get();
+  return nullptr;
+}
+
+SceneObject* UiManager::DialogObject(std::string_view name) const {
+  Dialog* dialog = FindDialog(name);
+  return dialog ? &dialog->gameObject() : nullptr;
 }
 
 void UiManager::Start() {
@@ -74,36 +112,19 @@ void UiManager::ShowGuide() {
 
 // --- Dialogs ------------------------------------------------------------------------------------------------------
 
-void UiManager::InitDialogAnimation(SceneObject& dialog, SequenceHandle& sequence, std::function<void()> callback) {
-  auto& backdrop = platform::RequireComponent<platform::Image>(dialog);
-  SceneObject& content = platform::RequireChild(dialog, "Content");
-  InitDialogNormalValue(dialog);
-  platform::Ref<SceneObject> closing(&dialog);
-  platform::Sequence& built = Tweens::CreateSequence();
-  built.Insert(0.f, Tweens::Fade(backdrop, dialogFadeValue, dialogShowTime).SetEase(Ease::Linear))
-      .Insert(0.f, Tweens::Scale(content.transform(), Vec3(1.f), dialogShowTime).SetEase(Ease::OutBack))
-      .SetAutoKill(false)
-      .OnRewind([closing, callback = std::move(callback)] {
-        if (closing) closing->SetActive(false);
-        if (callback) callback();
-      });
-  built.Pause();
-  sequence = built;
-}
-
-void UiManager::InitDialogNormalValue(SceneObject& dialog) {
-  if (auto* backdrop = dialog.GetComponent<platform::Image>()) backdrop->color = {0.f, 0.f, 0.f, 0.f};
-  if (SceneObject* content = dialog.Find("Content")) content->transform().SetLocalScale(Vec3(0.f));
-}
-
-void UiManager::ShowDialog(SceneObject* panel, const SequenceHandle& sequence) {
-  if (panel) panel->SetActive(true);
-  sequence.PlayForward();
+void UiManager::ShowDialog(const std::string& name) {
+  Dialog* dialog = FindDialog(name);
+  if (!dialog) return;
+  dialog->Open();
+  // The backdrop takes every new press, but a drag already held would go on steering under the dialog.
+  if (auto* pointers = engine().FindSystem<platform::UiSystem>()) pointers->CancelPointers();
   PlayClick();
 }
 
-void UiManager::HideDialog(const SequenceHandle& sequence) {
-  sequence.PlayBackwards();
+void UiManager::HideDialog(const std::string& name) {
+  Dialog* dialog = FindDialog(name);
+  if (!dialog) return;
+  dialog->Close();
   PlayClick();
 }
 
@@ -111,17 +132,11 @@ void UiManager::PlayClick() {
   if (AudioManager* audio = AudioManager::Instance()) audio->PlayClickAudio();
 }
 
-void UiManager::PrepareDialog(SceneObject* dialog, SequenceHandle& sequence) {
-  if (!sequence && dialog) InitDialogAnimation(*dialog, sequence);
-}
-
 void UiManager::ShowWarehouseDialog(const std::vector<CommodityType>& data, SceneObject* shop) {
-  PrepareDialog(warehouseDialog.get(), warehouseDialogSequence);
-  WarehouseManager::Require().InitWarehouseDialogData(data, shop);
-  ShowDialog(warehouseDialog.get(), warehouseDialogSequence);
+  WarehouseManager::Require().OfferKinds(data, shop);
 }
 
-void UiManager::HideWarehouseDialog() { HideDialog(warehouseDialogSequence); }
+void UiManager::HideWarehouseDialog() { HideDialog("WarehouseDialog"); }
 
 void UiManager::HideWarehouseDialog(SceneObject* shop, CommodityType type) {
   HideWarehouseDialog();
@@ -170,51 +185,19 @@ void UiManager::After(float seconds, std::function<void()> then) {
   BaseUtils::DelayByScaleTween(*this, seconds, std::move(then));
 }
 
-void UiManager::ShowSettingDialog() {
-  PrepareDialog(settingDialog.get(), settingSequence);
-  ShowDialog(settingDialog.get(), settingSequence);
-}
-
-void UiManager::HideSettingDialog() { HideDialog(settingSequence); }
-
-void UiManager::ShowServiceDeskDialog() {
-  PrepareDialog(serviceDeskDialog.get(), serviceDeskSequence);
-  WaiterManager::Require().InitWaiterDialogData();
-  ShowDialog(serviceDeskDialog.get(), serviceDeskSequence);
-}
-
-void UiManager::HideServiceDeskDialog() { HideDialog(serviceDeskSequence); }
-
-void UiManager::ShowSignInDialog() {
-  PrepareDialog(signInDialog.get(), signInSequence);
-  if (SignInManager* signIn = SignInManager::Instance()) signIn->InitSignInData();
-  ShowDialog(signInDialog.get(), signInSequence);
-}
-
-void UiManager::HideSignInDialog() { HideDialog(signInSequence); }
-
-void UiManager::ShowDailyTaskDialog() {
-  PrepareDialog(dailyTaskDialog.get(), dailyTaskSequence);
-  if (DailyTaskManager* tasks = DailyTaskManager::Instance()) tasks->InitTaskDialogData();
-  ShowDialog(dailyTaskDialog.get(), dailyTaskSequence);
-}
-
-void UiManager::HideDailyTaskDialog() { HideDialog(dailyTaskSequence); }
+void UiManager::ShowSettingDialog() { ShowDialog("SettingDialog"); }
+void UiManager::HideSettingDialog() { HideDialog("SettingDialog"); }
+void UiManager::ShowServiceDeskDialog() { ShowDialog("ServiceDeskDialog"); }
+void UiManager::HideServiceDeskDialog() { HideDialog("ServiceDeskDialog"); }
+void UiManager::ShowSignInDialog() { ShowDialog("SignInDialog"); }
+void UiManager::HideSignInDialog() { HideDialog("SignInDialog"); }
+void UiManager::ShowDailyTaskDialog() { ShowDialog("DailyTaskDialog"); }
+void UiManager::HideDailyTaskDialog() { HideDialog("DailyTaskDialog"); }
 
 // --- Advertisement buttons ----------------------------------------------------------------------------------------
 
 void UiManager::RefreshAdsButton() {
-  RefreshAdsStates(signInAdsBtn.get());
-  RefreshAdsButtonsOf(dailyTaskDialog.get(), "Content/TaskContent", "Skip");
-  RefreshAdsButtonsOf(warehouseDialog.get(), "Content/ListContent", "Hire/LookAds");
-  RefreshAdsButtonsOf(serviceDeskDialog.get(), "Content/ListContent", "Hire/LookAds");
-}
-
-void UiManager::RefreshAdsButtonsOf(SceneObject* dialog, const char* list, const char* buttonPath) {
-  SceneObject* rows = dialog ? dialog->Find(list) : nullptr;
-  if (!rows) return;
-  for (const auto& row : rows->children())
-    if (SceneObject* button = row->Find(buttonPath)) RefreshAdsStates(button->GetComponent<platform::Button>());
+  for (const auto& button : adButtons_) RefreshAdsStates(button.get());
 }
 
 void UiManager::RefreshAdsStates(platform::Button* btn) {

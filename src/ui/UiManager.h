@@ -1,19 +1,15 @@
 #pragma once
-// The user interface of the game scene: the five modal dialogs with their shared opening and closing animation,
-// the first-game guide, the adaptation of the interface scale to the screen, the advertisement buttons, and the
-// gold balance badge with the coins that fly to it.
-//
-// Content layout of a dialog (each authored in its own template, instantiated by the heads-up display):
-//   <Dialog>            an Image over the whole screen, the backdrop: it takes the pointer, so nothing under an
-//                       open dialog (the joystick) is touched; at rest its colour is (0, 0, 0, 0)
-//     Content           the panel; at rest scaled to (0, 0, 0); its buttons are bound in the scene content
-// Each dialog is closed (inactive, at rest) → opening (the sequence plays forward for dialogShowTime) → open →
-// closing (played backward) → closed (deactivated when the sequence is back at its start). The same paused
-// sequence is played both ways, so a dialog closed while it opens reverses from where it is.
+// The user interface of the game scene: it opens and closes the dialogs by name (each dialog's root carries a
+// Dialog component, found when the manager wakes), runs the first-game guide, adapts the interface scale to the
+// screen, keeps the advertisement buttons in step with the ad manager, and shows the gold balance badge with the
+// coins that fly to it. It listens to what the game announces (GameEvents) and calls nothing that calls it back.
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Config.h"
+#include "core/Dialog.h"
 #include "core/Singleton.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -40,12 +36,7 @@ class UiManager : public Singleton<UiManager> {
   platform::Ref<platform::SceneObject> moneyBg;
   /// The first-game guide, shown at start until it has once run to its end.
   platform::Ref<platform::SceneObject> guide;
-  platform::Ref<platform::SceneObject> warehouseDialog;
-  platform::Ref<platform::SceneObject> settingDialog;
-  platform::Ref<platform::SceneObject> serviceDeskDialog;
-  platform::Ref<platform::SceneObject> signInDialog;
-  platform::Ref<platform::SceneObject> dailyTaskDialog;
-  /// Seconds of the opening (and closing) animation.
+  /// Seconds of every dialog's opening (and closing) animation.
   float dialogShowTime = 0.3f;
   /// Opacity of a dialog's backdrop when open.
   float dialogFadeValue = 0.3f;
@@ -53,23 +44,24 @@ class UiManager : public Singleton<UiManager> {
   // State.
   /// The latest badge pulse; empty before the first and once a pulse has finished.
   platform::TweenHandle moneyBgTweener;
-  /// One sequence per dialog, made on its first opening and kept for the scene's life; empty before.
-  platform::SequenceHandle warehouseDialogSequence;
-  platform::SequenceHandle settingSequence;
-  platform::SequenceHandle serviceDeskSequence;
-  platform::SequenceHandle signInSequence;
-  platform::SequenceHandle dailyTaskSequence;
   /// The sign-in dialog's "Content/Double" button (the doubled claim for watching an advertisement).
   platform::Ref<platform::Button> signInAdsBtn;
 
-  platform::SceneObject* WarehouseDialog() const { return warehouseDialog.get(); }
-  platform::SceneObject* ServiceDeskDialog() const { return serviceDeskDialog.get(); }
-  platform::SceneObject* SignInDialog() const { return signInDialog.get(); }
-  platform::SceneObject* DailyTaskDialog() const { return dailyTaskDialog.get(); }
+  /// Every dialog of the scene, found when the manager woke, in scene order.
+  const std::vector<platform::Ref<Dialog>>& Dialogs() const { return dialogs_; }
+  /// The dialog of that name, or nullptr.
+  Dialog* FindDialog(std::string_view name) const;
+  /// A dialog's root object by name, or nullptr.
+  platform::SceneObject* DialogObject(std::string_view name) const;
+  platform::SceneObject* WarehouseDialog() const { return DialogObject("WarehouseDialog"); }
+  platform::SceneObject* ServiceDeskDialog() const { return DialogObject("ServiceDeskDialog"); }
+  platform::SceneObject* SignInDialog() const { return DialogObject("SignInDialog"); }
+  platform::SceneObject* DailyTaskDialog() const { return DialogObject("DailyTaskDialog"); }
+  platform::SceneObject* SettingDialog() const { return DialogObject("SettingDialog"); }
   float DialogShowTime() const { return dialogShowTime; }
 
-  /// Registers the singleton, finds signInAdsBtn, adapts the canvas scaler and shows the balance if the game
-  /// manager has it already.
+  /// Registers the singleton, finds the scene's dialogs and signInAdsBtn, connects to the game's announcements,
+  /// adapts the canvas scaler and shows the balance if the game manager has it already.
   void Awake() override;
   /// Shows the guide while "FirstGame" (default true) holds, then refreshes the advertisement buttons.
   void Start() override;
@@ -86,21 +78,13 @@ class UiManager : public Singleton<UiManager> {
   void ShowGuide();
 
   // --- Dialogs --------------------------------------------------------------------------------------------------
-  /// Puts `dialog` at rest and builds its sequence into `sequence`: the backdrop fades to dialogFadeValue
-  /// (linear) while "Content" scales to (1, 1, 1) (out-back), both over dialogShowTime; paused, kept after
-  /// completion; when played back to its start the dialog is deactivated and `callback` (if any) is called.
-  /// Throws platform::ContentError when the dialog has no backdrop Image or no "Content".
-  void InitDialogAnimation(platform::SceneObject& dialog, platform::SequenceHandle& sequence,
-                           std::function<void()> callback = {});
-  /// Backdrop colour (0, 0, 0, 0) and "Content" scale (0, 0, 0).
-  void InitDialogNormalValue(platform::SceneObject& dialog);
-  /// Activates `panel` (the dialog's scene object), plays `sequence` forward (nothing more when already open) and
-  /// clicks.
-  void ShowDialog(platform::SceneObject* panel, const platform::SequenceHandle& sequence);
-  /// Plays `sequence` backward and clicks; a dialog never opened (no sequence) is left as it is.
-  void HideDialog(const platform::SequenceHandle& sequence);
+  /// Opens the dialog of that name (its owner fills it first), lifts every pointer that is down (so a drag held
+  /// when the dialog opens steers no more) and clicks. Nothing happens for a name no dialog has.
+  void ShowDialog(const std::string& name);
+  /// Closes the dialog of that name and clicks; a dialog never opened is left as it is.
+  void HideDialog(const std::string& name);
 
-  /// Opens the warehouse dialog for a console's kinds `data` in its shop.
+  /// Opens the warehouse dialog for a console's kinds `data` in its shop (WarehouseManager::OfferKinds).
   void ShowWarehouseDialog(const std::vector<CommodityType>& data, platform::SceneObject* shop);
   void HideWarehouseDialog();
   /// Closes the warehouse dialog and, unless `type` is NONE, presents the shop's newly unlocked product counter:
@@ -117,8 +101,8 @@ class UiManager : public Singleton<UiManager> {
   void ShowDailyTaskDialog();
   void HideDailyTaskDialog();
 
-  /// Updates every advertisement button: the sign-in "Double", each daily task's "Skip", and each row's
-  /// "Hire/LookAds" in the warehouse and service desk dialogs.
+  /// Updates every advertisement button: every button of a dialog with a "Loading" child (the sign-in "Double",
+  /// each daily task's "Skip", each row's "Hire/LookAds").
   void RefreshAdsButton();
   /// The button is interactable exactly while an advertisement is ready; its child "Loading" shows otherwise.
   void RefreshAdsStates(platform::Button* btn);
@@ -149,10 +133,11 @@ class UiManager : public Singleton<UiManager> {
   static void PlayClick();
   /// The screen size Adaptive last fitted the canvas to.
   platform::Vec2 adaptedScreen_{0.f};
-  /// Step 1 of every opening: the sequence is made on the dialog's first opening.
-  void PrepareDialog(platform::SceneObject* dialog, platform::SequenceHandle& sequence);
-  /// Refreshes the ad button found at `buttonPath` under every child of `list` (a path under `dialog`).
-  void RefreshAdsButtonsOf(platform::SceneObject* dialog, const char* list, const char* buttonPath);
+  std::vector<platform::Ref<Dialog>> dialogs_;
+  /// The ad buttons of every dialog, found when the manager woke.
+  std::vector<platform::Ref<platform::Button>> adButtons_;
+  void FindDialogs();
+  void ListenToTheGame();
   /// Whether a rewarded advertisement is ready to show (AdsManager::IsLoaded; false without an ad manager).
   bool IsAdLoaded() const;
   /// Calls `then` after `seconds` of game time, timed by a scale tween of this object to its own unit scale.

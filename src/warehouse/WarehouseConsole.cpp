@@ -5,7 +5,6 @@
 #include "platform/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "store/CommodityCounter.h"
-#include "ui/UiManager.h"
 #include "warehouse/WarehouseManager.h"
 
 using platform::ContentError;
@@ -25,5 +24,5 @@ void WarehouseConsole::ShowUnlockedCounters() {
 
 void WarehouseConsole::OnTriggerEnter(platform::Collider& other) {
   if (other.gameObject().CompareTag("Player"))
-    UiManager::Require().ShowWarehouseDialog(commodity, gameObject().parent());
+    WarehouseManager::Require().OfferKinds(commodity, gameObject().parent());
 }

@@ -18,6 +18,6 @@ class WarehouseConsole : public platform::ComponentOf<WarehouseConsole> {
   void Start() override;
   /// Applies the rule above now.
   void ShowUnlockedCounters();
-  /// A body tagged "Player": UiManager.ShowWarehouseDialog(commodity, the console's shop). Leaving does nothing.
+  /// A body tagged "Player": WarehouseManager.OfferKinds(commodity, the console's shop). Leaving does nothing.
   void OnTriggerEnter(platform::Collider& other) override;
 };

@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Dialog.h"
+#include "core/GameEvents.h"
 #include "core/GameManager.h"
+#include "core/OfferRow.h"
 #include "core/RecordFields.h"
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
@@ -11,9 +14,7 @@
 #include "platform/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "staff/WaiterManager.h"
-#include "ui/OfferRow.h"
-#include "ui/UiManager.h"
+#include "engagement/RewardGold.h"
 
 using platform::RequireChild;
 using platform::RequireComponent;
@@ -38,8 +39,16 @@ void WarehouseManager::Awake() {
 }
 
 void WarehouseManager::Start() {
-  if (const UiManager* ui = UiManager::Instance(); ui && ui->WarehouseDialog())
-    listContent.Reset(ui->WarehouseDialog()->Find("Content/ListContent"));
+  if (Dialog* dialog = FindDialog(gameObject(), "WarehouseDialog")) {
+    listContent.Reset(dialog->gameObject().Find("Content/ListContent"));
+    dialog->filling.Connect(*this, [this] { InitWarehouseDialogData(offeredKinds_, offeredShop_.get()); });
+  }
+}
+
+void WarehouseManager::OfferKinds(const std::vector<CommodityType>& kinds, SceneObject* shop) {
+  offeredKinds_ = kinds;
+  offeredShop_.Reset(shop);
+  GameEvents::Of(engine()).dialogWanted.Emit("WarehouseDialog");
 }
 
 void WarehouseManager::LoadWarehouseData() {
@@ -84,8 +93,8 @@ void WarehouseManager::InitWarehouseDialogData(const std::vector<CommodityType>&
           if (self)
             self->ClickWarehouseItemListener(types, self->InquireCommodityDataForCommodityType(type), shopRef.get());
         },
-        [] {
-          if (WaiterManager* waiters = WaiterManager::Instance()) waiters->LookAds();
+        [self] {
+          if (self) LookAdsForGold(*self);
         });
   }
 }
@@ -93,17 +102,15 @@ void WarehouseManager::InitWarehouseDialogData(const std::vector<CommodityType>&
 bool WarehouseManager::ClickWarehouseItemListener(const std::vector<CommodityType>& types, CommodityData& data,
                                                   SceneObject* shop) {
   GameManager& game = GameManager::Require();
-  // The row was filled earlier: the balance may have fallen since, and a second tap may come before it shows
-  // "Hired".
-  if (data.unlock || game.GoldCoinNum() < data.price) return false;
-  {
-    platform::SaveStore::Transaction purchase(engine().saveStore());
-    game.AddGoldCoinNum(-data.price);
+  // The row was filled earlier: the balance may have fallen since (SpendGold refuses then), and a second tap may
+  // come before it shows "Hired".
+  if (data.unlock) return false;
+  const bool unlocked = game.SpendGold(data.price, [&] {
     data.unlock = true;
     SaveWarehouseData();
-    purchase.Commit();
-  }
+  });
+  if (!unlocked) return false;
   InitWarehouseDialogData(types, shop);
-  UiManager::Require().HideWarehouseDialog(shop, data.type);
+  GameEvents::Of(engine()).commodityUnlocked.Emit(shop, data.type);
   return true;
 }

@@ -4,7 +4,7 @@
 // warehouse dialog's rows for a console's kinds and sells a kind the player pays for.
 //
 // Content: the warehouse dialog's "Content/ListContent" holds the rows, each with "IconBg/Icon", "Title", "Money"
-// (the unit price) and the offer of ui/OfferRow.h ("Hired", "Hire", "Hire/Upgrade", "Hire/LookAds").
+// (the unit price) and the offer of core/OfferRow.h ("Hired", "Hire", "Hire/Upgrade", "Hire/LookAds").
 #include <vector>
 
 #include "core/Config.h"
@@ -27,8 +27,10 @@ class WarehouseManager : public Singleton<WarehouseManager> {
 
   /// Singleton set-up, then LoadWarehouseData.
   void Awake() override;
-  /// Finds listContent under UiManager's warehouse dialog.
+  /// Finds listContent in the warehouse dialog and fills the dialog with the offered kinds each time it opens.
   void Start() override;
+  /// A console offers `kinds` of `shop`: the warehouse dialog opens with their rows.
+  void OfferKinds(const std::vector<CommodityType>& kinds, platform::SceneObject* shop);
 
   /// mWarehouseData ← the record under "WarehouseData"; without one, or with one that is not a catalogue (logged
   /// with the key by the save store), an independent copy of the asset (empty without an asset).
@@ -50,7 +52,11 @@ class WarehouseManager : public Singleton<WarehouseManager> {
   void InitWarehouseDialogData(const std::vector<CommodityType>& types, platform::SceneObject* shop);
   /// The buy button of the row of `data`: refuses (false) when the kind is unlocked already or the balance is
   /// below its price now; otherwise pays and unlocks in one save-store transaction, refills the rows and hands
-  /// over to UiManager.HideWarehouseDialog(shop, kind), which closes the dialog and presents the new counter.
+  /// announces the unlock (GameEvents::commodityUnlocked: the dialog closes and the new counter is presented).
   bool ClickWarehouseItemListener(const std::vector<CommodityType>& types, CommodityData& data,
                                   platform::SceneObject* shop);
+
+ private:
+  std::vector<CommodityType> offeredKinds_;
+  platform::Ref<platform::SceneObject> offeredShop_;
 };

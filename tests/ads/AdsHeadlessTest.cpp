@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessProcess.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/SaveStore.h"
 #include "platform/SceneObject.h"

@@ -5,7 +5,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/GameManager.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "engagement/DailyTaskManager.h"
 #include "engagement/SignInManager.h"
 #include "platform/Engine.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/GameManager.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "customers/CustomerTally.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "customers/CustomerTally.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"

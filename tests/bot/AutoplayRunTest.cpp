@@ -13,7 +13,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/GameManager.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "core/ObjectPool.h"
 #include "customers/Customer.h"
 #include "customers/CustomerTally.h"

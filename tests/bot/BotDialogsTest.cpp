@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Config.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/SceneObject.h"
 #include "settings/AudioManager.h"

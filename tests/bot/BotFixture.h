@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameManager.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "core/LoadingManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"

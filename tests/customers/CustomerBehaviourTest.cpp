@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "core/ObjectPool.h"
 #include "customers/Customer.h"
 #include "customers/CustomerCreateManager.h"

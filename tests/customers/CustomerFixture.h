@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "core/ObjectPool.h"
 #include "customers/Customer.h"
 #include "customers/CustomerCreateManager.h"
@@ -24,7 +24,7 @@
 #include "platform/nav/NavVolumes.h"
 #include "platform/physics/Collider.h"
 #include "player/Price.h"
-#include "staff/ObserverManager.h"
+#include "core/ObserverManager.h"
 #include "staff/Waiter.h"
 #include "store/CommodityCounter.h"
 #include "store/CounterController.h"

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "customers/CustomerCreateManager.h"
 #include "platform/ContentError.h"
 #include "platform/Engine.h"

@@ -8,7 +8,7 @@
 #include "app/HeadlessProcess.h"
 #include "core/GameManager.h"
 #include "engagement/EngagementFixture.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "support/SignInDialog.h"
 #include "ui/UiManager.h"
 

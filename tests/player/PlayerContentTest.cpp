@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "core/ObjectPool.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"

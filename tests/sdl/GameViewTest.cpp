@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"

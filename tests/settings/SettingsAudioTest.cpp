@@ -6,7 +6,7 @@
 
 #include "app/HeadlessProcess.h"
 #include "core/Config.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"

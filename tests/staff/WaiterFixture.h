@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "core/ObjectPool.h"
 #include "customers/Customer.h"
 #include "platform/Engine.h"
@@ -22,7 +22,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/ui/Image.h"
 #include "player/Price.h"
-#include "staff/ObserverManager.h"
+#include "core/ObserverManager.h"
 #include "staff/Waiter.h"
 #include "store/CommodityCounter.h"
 #include "store/CounterController.h"

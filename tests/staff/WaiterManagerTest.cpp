@@ -16,7 +16,7 @@
 #include "bot/TapButton.h"
 #include "core/Config.h"
 #include "core/GameManager.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/SaveStore.h"

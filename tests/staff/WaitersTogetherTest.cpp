@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Config.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "core/ObjectPool.h"
 #include "customers/CustomerTally.h"
 #include "platform/Engine.h"

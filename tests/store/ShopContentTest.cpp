@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Scene.h"

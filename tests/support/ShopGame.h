@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bot/TapButton.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/ads/AdNetwork.h"

@@ -8,7 +8,7 @@
 #include "bot/TapButton.h"
 #include "core/Config.h"
 #include "core/GameManager.h"
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"

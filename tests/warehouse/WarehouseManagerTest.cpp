@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "staff/CustomerObserver.h"
+#include "core/CustomerObserver.h"
 
 class ObserverManager : public Singleton<ObserverManager> {
  public:

@@ -1,6 +1,8 @@
 #pragma once
 // The listener side of the observer hub: waiters hear through it that a customer has arrived at its counter
 // point, and that the player has just served a customer.
+#include <cstddef>
+
 namespace platform {
 class SceneObject;
 }
@@ -17,4 +19,6 @@ class CustomerObserver {
   /// The player has just thrown a product to `customer` (already in CheckTheGoods); a listener that had queued
   /// it drops it.
   virtual void OnPlayerShipmentListener(platform::SceneObject& customer) = 0;
+  /// Customers this listener has queued to serve; a customer picks the waiter with the fewest.
+  virtual size_t QueuedCustomerCount() const { return 0; }
 };

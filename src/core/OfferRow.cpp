@@ -1,4 +1,4 @@
-#include "ui/OfferRow.h"
+#include "core/OfferRow.h"
 
 #include <string>
 

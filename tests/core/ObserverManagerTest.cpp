@@ -1,4 +1,4 @@
-#include "staff/ObserverManager.h"
+#include "core/ObserverManager.h"
 
 #include <gtest/gtest.h>
 

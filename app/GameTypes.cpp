@@ -1,4 +1,4 @@
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 
 #include "ads/AdsManager.h"
 #include "core/CoreTypes.h"

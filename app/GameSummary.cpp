@@ -1,4 +1,4 @@
-#include "core/GameSummary.h"
+#include "app/GameSummary.h"
 
 #include <cmath>
 
