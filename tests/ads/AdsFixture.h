@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,14 +48,18 @@ class AdsTest : public ::testing::Test {
     Start();
     Run(kLoad + 0.1);
   }
+  /// Asks for a rewarded ad for `type` that `receiver` pays (counting in `paid`).
+  void ShowRewarded(RewardAdType type) {
+    ads->ShowRewardedAd(type, *receiver, [this] { ++paid; });
+  }
   /// Shows a rewarded ad for `type` and watches it until it closes itself (the reward earned).
   void WatchRewarded(RewardAdType type) {
-    ads->ShowRewardedAd(type);
+    ShowRewarded(type);
     Run(network.settings.rewardedSeconds + network.settings.autoCloseSeconds + 0.1);
   }
   /// Shows a rewarded ad for `type` and taps its close button a second later.
   void CloseRewardedEarly(RewardAdType type) {
-    ads->ShowRewardedAd(type);
+    ShowRewarded(type);
     Run(1.0);
     network.CloseFullScreen();
     engine.Frame(kFrame);
@@ -69,6 +74,9 @@ class AdsTest : public ::testing::Test {
   platform::FixedReachability* reachability = nullptr;
   GoogleAdManager* adapter = nullptr;
   AdsManager* ads = nullptr;
+  /// Who the rewarded ads of ShowRewarded pay; reset it to play a receiver that is gone.
+  std::unique_ptr<platform::Referable> receiver = std::make_unique<platform::Referable>();
+  int paid = 0;
   std::vector<std::string> log;
   int listener = 0;
 };

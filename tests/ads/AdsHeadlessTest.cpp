@@ -66,7 +66,7 @@ platform::Vec2 LookAdsButtonOnScreen() {
   for (int i = 0; i < 60; ++i) engine.Frame(1.f / 60.f);
   UiManager::Instance()->ShowServiceDeskDialog();
   for (int i = 0; i < 60; ++i) engine.Frame(1.f / 60.f);
-  platform::SceneObject* rows = UiManager::Instance()->serviceDeskDialog->Find("Content/ListContent");
+  platform::SceneObject* rows = UiManager::Instance()->ServiceDeskDialog()->Find("Content/ListContent");
   EXPECT_TRUE(rows && !rows->children().empty());
   if (!rows || rows->children().empty()) return {0.f, 0.f};
   const auto* button = rows->children().front()->Find("Hire/LookAds")->GetComponent<platform::RectTransform>();

@@ -17,7 +17,7 @@ class AdsManagerTest : public fixture::AdsTest {};
 TEST_F(AdsManagerTest, ARewardedAdPausesTheGameUntilItCloses) {
   StartLoaded();
   ASSERT_TRUE(ads->IsLoaded());
-  ads->ShowRewardedAd(RewardAdType::GetMoney);
+  ShowRewarded(RewardAdType::GetMoney);
   EXPECT_EQ(timeScale(), 0.f);
   EXPECT_EQ(ads->rewardAdType, RewardAdType::GetMoney);
   Run(3.0);
@@ -32,22 +32,35 @@ TEST_F(AdsManagerTest, ClosedBeforeTheRewardResumesAndPaysNothing) {
   EXPECT_EQ(timeScale(), 1.f);
   EXPECT_FALSE(ads->isFinish);
   EXPECT_EQ(Lines(kGetMoneyReceived), 0);
+  EXPECT_EQ(paid, 0);
 }
 
-TEST_F(AdsManagerTest, AWatchedAdPaysOnceAndALaterOneClosedEarlyPaysNothing) {
+TEST_F(AdsManagerTest, AWatchedAdPaysItsReceiverOnceAndALaterOneClosedEarlyPaysNothing) {
   StartLoaded();
   WatchRewarded(RewardAdType::GetMoney);
-  EXPECT_EQ(Lines(kGetMoneyReceived), 1) << "no waiter manager in this scene: one line, nothing paid";
+  EXPECT_EQ(paid, 1);
+  EXPECT_EQ(ads->rewardsPaid[int(RewardAdType::GetMoney)], 1);
   EXPECT_FALSE(ads->isFinish);
   Run(kLoad + 0.1);
   ASSERT_TRUE(ads->IsLoaded());
   CloseRewardedEarly(RewardAdType::GetMoney);
+  EXPECT_EQ(paid, 1);
+  EXPECT_EQ(Lines(kGetMoneyReceived), 0);
+}
+
+TEST_F(AdsManagerTest, AReceiverGoneBeforeTheRewardIsLoggedAndNothingIsPaid) {
+  StartLoaded();
+  ShowRewarded(RewardAdType::GetMoney);
+  receiver.reset();
+  Run(network.settings.rewardedSeconds + network.settings.autoCloseSeconds + 0.1);
+  EXPECT_EQ(paid, 0);
   EXPECT_EQ(Lines(kGetMoneyReceived), 1);
+  EXPECT_EQ(ads->rewardsPaid[int(RewardAdType::GetMoney)], 0);
 }
 
 TEST_F(AdsManagerTest, VideoHarvestPaysNothingButClearsIsFinish) {
   StartLoaded();
-  ads->ShowRewardedAd(RewardAdType::VideoHarvest);
+  ShowRewarded(RewardAdType::VideoHarvest);
   Run(network.settings.rewardedSeconds + 0.1);
   EXPECT_TRUE(ads->isFinish);
   Run(network.settings.autoCloseSeconds);
@@ -71,14 +84,14 @@ TEST_F(AdsManagerTest, AnInterstitialCloseNeverPays) {
 TEST_F(AdsManagerTest, ReportsThatBelongToNoAdOnShowChangeNothing) {
   StartLoaded();
   WatchRewarded(RewardAdType::GetMoney);
-  ASSERT_EQ(Lines(kGetMoneyReceived), 1);
+  ASSERT_EQ(paid, 1);
   // The network repeats itself: a second close, then a reward after the close.
   ads->HandleRewardedAdClosed();
   ads->HandleShowResult();
   EXPECT_FALSE(ads->isFinish);
   Run(kLoad + 0.1);
   CloseRewardedEarly(RewardAdType::GetMoney);
-  EXPECT_EQ(Lines(kGetMoneyReceived), 1);
+  EXPECT_EQ(paid, 1);
   EXPECT_EQ(timeScale(), 1.f);
 }
 
@@ -86,7 +99,7 @@ TEST_F(AdsManagerTest, AShowRequestWithNoLoadedAdResumesAtOnce) {
   network.settings.fill = platform::AdFill::None;
   Start();
   Run(2.0);
-  ads->ShowRewardedAd(RewardAdType::GetMoney);
+  ShowRewarded(RewardAdType::GetMoney);
   EXPECT_EQ(timeScale(), 1.f);
   EXPECT_EQ(network.showing(), nullptr);
   ads->ShowInterstitialAd(RewardAdType::VideoHarvest);
@@ -124,18 +137,18 @@ class InterstitialTimerTest : public fixture::AdsTest {
 
 TEST_F(InterstitialTimerTest, AfterAMinuteTheFirstDragShowsOneAndRestartsTheCount) {
   StartGame();
-  stick->downType = DownType::Up;
+  stick->SetDownType(DownType::Up);
   Run(185.0);
   EXPECT_EQ(network.stats().interstitialsShown, 0) << "no drag, no interstitial";
-  EXPECT_GE(game->videoAdsTimer, 180.f);
-  stick->downType = DownType::Move;
+  EXPECT_GE(ads->videoAdsTimer, 180.f);
+  stick->SetDownType(DownType::Move);
   engine.Frame(kFrame);
   EXPECT_EQ(network.stats().interstitialsShown, 1);
   EXPECT_EQ(timeScale(), 0.f);
-  EXPECT_EQ(game->videoAdsTimer, 0.f);
+  EXPECT_EQ(ads->videoAdsTimer, 0.f);
   Run(8.1);  // it closes itself; game time stood still meanwhile
   EXPECT_EQ(timeScale(), 1.f);
-  EXPECT_LT(game->videoAdsTimer, 0.2f);
+  EXPECT_LT(ads->videoAdsTimer, 0.2f);
   Run(59.0);
   EXPECT_EQ(network.stats().interstitialsShown, 1);
   Run(1.5);
@@ -145,10 +158,10 @@ TEST_F(InterstitialTimerTest, AfterAMinuteTheFirstDragShowsOneAndRestartsTheCoun
 TEST_F(InterstitialTimerTest, WithoutALoadedInterstitialTheCountRunsOn) {
   network.settings.fill = platform::AdFill::Fail;
   StartGame();
-  stick->downType = DownType::Move;
+  stick->SetDownType(DownType::Move);
   Run(70.0);
   EXPECT_EQ(network.stats().interstitialsShown, 0);
-  EXPECT_GE(game->videoAdsTimer, 69.f);
+  EXPECT_GE(ads->videoAdsTimer, 69.f);
   EXPECT_EQ(timeScale(), 1.f);
 }
 
@@ -168,10 +181,15 @@ class AdButtonsByScene : public fixture::AdsTest, public ::testing::WithParamInt
 TEST_P(AdButtonsByScene, AvailabilityReachesTheButtonsOnlyInTheGameScene) {
   engine.saveStore().SaveBool("FirstGame", false);
   Start(true, GetParam().scene);
-  auto object = std::make_unique<platform::SceneObject>("UiManager");
-  auto& button = object->CreateChild("Double").AddComponent<platform::Button>();
+  // A dialog with one ad button (a button with a "Loading" child), then the interface that finds it.
+  auto dialog = std::make_unique<platform::SceneObject>("SignInDialog");
+  dialog->AddComponent<Dialog>();
+  auto& button = dialog->CreateChild("Content").CreateChild("Double").AddComponent<platform::Button>();
   platform::SceneObject& loading = button.gameObject().CreateChild("Loading");
-  object->AddComponent<UiManager>().signInAdsBtn = platform::Ref<platform::Button>(&button);
+  dialog->SetActive(false);
+  engine.activeScene()->AddRoot(std::move(dialog));
+  auto object = std::make_unique<platform::SceneObject>("UiManager");
+  object->AddComponent<UiManager>();
   engine.activeScene()->AddRoot(std::move(object));
   engine.Frame(kFrame);  // the interface starts and reads the flag: nothing is loaded yet
   ASSERT_FALSE(button.interactable());

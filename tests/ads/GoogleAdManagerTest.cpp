@@ -70,7 +70,7 @@ TEST_F(GoogleAdManagerTest, AFailedLoadWhileOfflineSchedulesNothing) {
 TEST_F(GoogleAdManagerTest, OpeningMarksRewardedAdsUnavailableWhileTheAdShows) {
   StartLoaded();
   ASSERT_TRUE(ads->IsLoaded());
-  ads->ShowRewardedAd(RewardAdType::GetMoney);
+  ShowRewarded(RewardAdType::GetMoney);
   engine.Frame(kFrame);
   EXPECT_NE(network.showing(), nullptr);
   EXPECT_FALSE(ads->IsLoaded());

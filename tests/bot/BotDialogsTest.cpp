@@ -54,10 +54,10 @@ TEST_F(BotDialogsTest, VisitsTheSettingsAndTheDailyTasksInTurnThroughTheirButton
   while (engine.time.time < BotDialogs::VisitEverySeconds + 3.0) {
     dialogs.BeforeFrame();
     engine.Frame(kFrame);
-    settingsSeen = settingsSeen || ui.settingDialog->activeSelf();
+    settingsSeen = settingsSeen || ui.SettingDialog()->activeSelf();
   }
   EXPECT_TRUE(settingsSeen);
-  EXPECT_FALSE(ui.settingDialog->activeSelf()) << "closed again through its button";
+  EXPECT_FALSE(ui.SettingDialog()->activeSelf()) << "closed again through its button";
   EXPECT_EQ(Clicks() - clicksBefore, 6) << "opening, the vibration and the guide switches twice each, closing";
   EXPECT_TRUE(SettingManager::Instance()->IsOpenVibration()) << "flipped back as it was";
   EXPECT_TRUE(engine.saveStore().LoadBool(Key::SettingVibration, false));
@@ -65,7 +65,7 @@ TEST_F(BotDialogsTest, VisitsTheSettingsAndTheDailyTasksInTurnThroughTheirButton
   EXPECT_TRUE(engine.saveStore().LoadBool(Key::SettingGuide, false));
   RunUntil(2 * BotDialogs::VisitEverySeconds + 3.0);
   EXPECT_EQ(dialogs.visits(), 2);
-  EXPECT_TRUE(ui.dailyTaskSequence) << "the second visit opened the daily tasks";
+  EXPECT_TRUE(ui.FindDialog("DailyTaskDialog")->Sequence()) << "the second visit opened the daily tasks";
   EXPECT_FALSE(ui.DailyTaskDialog()->activeSelf());
   EXPECT_EQ(dialogs.straysClosed(), 0);
 }

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameManager.h"
+#include <stdexcept>
 #include "app/GameTypes.h"
 #include "core/LoadingManager.h"
 #include "platform/Engine.h"
@@ -98,14 +99,57 @@ TEST(GameManager, PerKindTablesFollowTheKindRule) {
   EXPECT_THROW(gm.GetCommodityHeightForCommodityType(CommodityType::MONITOR), std::out_of_range);
 }
 
-TEST(GameManager, AdTimerRunsOnGameTimeOnly) {
+// Spending is the one way to buy: it refuses without changing anything when the balance is short, and otherwise the
+// caller's record and the balance are saved together.
+TEST(GameManager, SpendGoldRefusesWhatTheBalanceDoesNotCoverAndCommitsTheRestWithItsRecord) {
+  struct Case {
+    int balance, amount;
+    bool spent;
+    int after;
+  } cases[] = {{210, 150, true, 60}, {150, 150, true, 0}, {149, 150, false, 149},
+               {0, 0, true, 0},      {0, 1, false, 0},    {500, -20, false, 500}};
+  for (const Case& c : cases) {
+    const std::string path = TempSave("spend");
+    bool recorded = false;
+    {
+      platform::Engine engine;
+      engine.OpenSaveStore(path);
+      engine.saveStore().SaveInt("GoldCoinNum", c.balance);
+      GameManager& gm = AddGameManager(engine.scenes.CreateScene("Game"));
+      const bool spent = gm.SpendGold(c.amount, [&] {
+        recorded = true;
+        engine.saveStore().SaveBool("Bought", true);
+      });
+      EXPECT_EQ(spent, c.spent) << c.balance << " - " << c.amount;
+      EXPECT_EQ(recorded, c.spent) << "the record is written only with the payment";
+      EXPECT_EQ(gm.GoldCoinNum(), c.after);
+    }
+    platform::Engine engine;
+    engine.OpenSaveStore(path);
+    EXPECT_EQ(engine.saveStore().LoadInt("GoldCoinNum", -1), c.after);
+    EXPECT_EQ(engine.saveStore().LoadBool("Bought", false), c.spent);
+  }
+}
+
+TEST(GameManager, ARecordThatFailsLeavesTheBalanceAndTheSaveAsTheyWere) {
+  const std::string path = TempSave("spend-fails");
+  {
+    platform::Engine engine;
+    engine.OpenSaveStore(path);
+    engine.saveStore().SaveInt("GoldCoinNum", 300);
+    GameManager& gm = AddGameManager(engine.scenes.CreateScene("Game"));
+    EXPECT_THROW(gm.SpendGold(100,
+                              [&] {
+                                engine.saveStore().SaveBool("Bought", true);
+                                throw std::runtime_error("no layout store");
+                              }),
+                 std::runtime_error);
+    EXPECT_EQ(gm.GoldCoinNum(), 300);
+  }
   platform::Engine engine;
-  GameManager& gm = AddGameManager(engine.scenes.CreateScene("Game"));
-  for (int i = 0; i < 60; ++i) engine.Frame(1.f / 60.f);
-  EXPECT_NEAR(gm.videoAdsTimer, 1.0f, 1e-3f);
-  engine.time.timeScale = 0.f;
-  for (int i = 0; i < 60; ++i) engine.Frame(1.f / 60.f);
-  EXPECT_NEAR(gm.videoAdsTimer, 1.0f, 1e-3f);
+  engine.OpenSaveStore(path);
+  EXPECT_EQ(engine.saveStore().LoadInt("GoldCoinNum", -1), 300);
+  EXPECT_FALSE(engine.saveStore().LoadBool("Bought", false));
 }
 
 TEST(LoadingManager, MatchFollowsTheScreenHeight) {
@@ -151,11 +195,11 @@ TEST(GameManager, ABalanceThatCannotBeReadIsKeptAsideNotReplacedSilently) {
   }
 }
 
-TEST(GameManager, TheBalanceStopsAtThe32BitLimitsInsteadOfWrapping) {
+TEST(GameManager, TheBalanceStopsAtZeroAndAtThe32BitLimitInsteadOfWrapping) {
   constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
   const struct {
     int start, add, expected;
-  } cases[] = {{kMax - 5, 10000, kMax}, {kMax, 1, kMax}, {kMin + 3, -10, kMin}, {-5, kMin, kMin}, {100, -40, 60}};
+  } cases[] = {{kMax - 5, 10000, kMax}, {kMax, 1, kMax}, {3, -10, 0}, {5, kMin, 0}, {100, -40, 60}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.start << " + " << c.add);
     platform::Engine engine;

@@ -14,6 +14,7 @@
 #include "player/Price.h"
 #include "store/CommodityCounter.h"
 #include "ui/UiManager.h"
+#include "support/SignInDialog.h"
 
 using platform::SceneObject;
 using platform::Vec3;
@@ -61,6 +62,7 @@ TEST_F(PlayerContentTest, TheGameSceneWiresTheShopKeeperHudAndTables) {
 }
 
 TEST_F(PlayerContentTest, AFingerOnTheScreenBringsUpTheJoystickAndWalksThePlayer) {
+  ASSERT_TRUE(signin::CloseSignInDialog(engine)) << "the day's sign-in opens first; a drag held under it would be lifted";
   const Vec3 start = player->transform().position();
   engine.input.QueuePointer({platform::PointerEvent::Kind::Down, {270.f, 300.f}, 0});
   engine.Frame(kFrame);

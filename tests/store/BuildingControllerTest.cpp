@@ -296,3 +296,22 @@ INSTANTIATE_TEST_SUITE_P(BuildingController, PaymentKilled, ::testing::Values(37
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "AtFrame" + std::to_string(info.param);
                          });
+
+// Another purchase may spend the gold while a building is taking its payments (the amount was fixed when they
+// started): each payment takes no more than the balance holds then, and the building only shows once paid off.
+TEST(BuildingController, APaymentTakesNoMoreThanTheBalanceHoldsWhenAnotherPurchaseSpentIt) {
+  OneBuilding s(BuildingStates::NeedGold, 300, 300);
+  s.StepOn(*s.building);
+  for (int i = 0; i < 60; ++i) s.engine.Frame(kFrame);  // the countdown, then the first payments
+  ASSERT_LT(s.gm->GoldCoinNum(), 300) << "the payments have begun";
+  ASSERT_GT(s.gm->GoldCoinNum(), 150);
+  ASSERT_TRUE(s.gm->SpendGold(150));  // a hire in a dialog, say
+  for (int i = 0; i < 240; ++i) {
+    s.engine.Frame(kFrame);
+    ASSERT_GE(s.gm->GoldCoinNum(), 0);
+  }
+  EXPECT_EQ(s.gm->GoldCoinNum(), 0);
+  EXPECT_EQ(s.building->RequireCost(), 150) << "it took the other 150 and waits for the rest";
+  EXPECT_EQ(s.building->States(), BuildingStates::NeedGold);
+  EXPECT_EQ(s.engine.saveStore().LoadInt(Key::GoldCoinNum, -1), 0);
+}

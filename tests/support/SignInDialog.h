@@ -26,8 +26,8 @@ inline bool WaitForSignInDialog(platform::Engine& engine) {
   UiManager* ui = UiManager::Instance();
   platform::SceneObject* dialog = ui ? ui->SignInDialog() : nullptr;
   if (!dialog) return false;
-  for (int i = 0; i < 180 && !(dialog->activeSelf() && ui->signInSequence.IsComplete()); ++i) engine.Frame(1.f / 60.f);
-  return dialog->activeSelf() && ui->signInSequence.IsComplete();
+  for (int i = 0; i < 180 && !(dialog->activeSelf() && ui->FindDialog("SignInDialog")->Sequence().IsComplete()); ++i) engine.Frame(1.f / 60.f);
+  return dialog->activeSelf() && ui->FindDialog("SignInDialog")->Sequence().IsComplete();
 }
 
 inline bool CloseSignInDialog(platform::Engine& engine) {

@@ -41,11 +41,11 @@ class DialogAnimation : public ::testing::Test {
     backdrop = &dialogObject->AddComponent<platform::Image>();
     backdrop->color = {0.2f, 0.4f, 0.6f, 1.f};  // what the content drew; the first opening puts it at rest
     content = &dialogObject->CreateChild("Content");
+    dialogObject->AddComponent<Dialog>();
     dialogObject->SetActive(false);
     dialog = &scene.AddRoot(std::move(dialogObject));
     auto managerObject = std::make_unique<SceneObject>("UiManager");
     ui = &managerObject->AddComponent<UiManager>();
-    ui->settingDialog.Reset(dialog);
     scene.AddRoot(std::move(managerObject));
     engine.Frame(kFrame);
   }
@@ -95,7 +95,7 @@ TEST_F(DialogAnimation, ClosingBeforeTheFirstOpeningChangesNothing) {
   content->transform().SetLocalScale(Vec3(0.7f));
   ui->HideSettingDialog();
   Run(0.5f);
-  EXPECT_FALSE(ui->settingSequence) << "no sequence is made by a close";
+  EXPECT_FALSE(ui->FindDialog("SettingDialog")->Sequence()) << "no sequence is made by a close";
   EXPECT_FALSE(dialog->activeSelf());
   EXPECT_FLOAT_EQ(PanelScale(), 0.7f);
   EXPECT_EQ(backdrop->color, platform::Color(0.2f, 0.4f, 0.6f, 1.f));
@@ -119,7 +119,7 @@ TEST_F(DialogAnimation, OpeningAnOpenDialogLeavesItsAnimationAlone) {
   ui->ShowSettingDialog();
   engine.Frame(kFrame);
   EXPECT_FLOAT_EQ(PanelScale(), 1.f);
-  EXPECT_TRUE(ui->settingSequence.IsComplete());
+  EXPECT_TRUE(ui->FindDialog("SettingDialog")->Sequence().IsComplete());
 }
 
 namespace {
@@ -180,7 +180,7 @@ TEST_F(GameDialogs, EveryDialogRestsClosedWithTheLayoutItsOwnerLooksUp) {
   const std::pair<const char*, SceneObject*> fields[] = {
       {"WarehouseDialog", ui->WarehouseDialog()}, {"ServiceDeskDialog", ui->ServiceDeskDialog()},
       {"DailyTaskDialog", ui->DailyTaskDialog()}, {"SignInDialog", ui->SignInDialog()},
-      {"SettingDialog", ui->settingDialog.get()}};
+      {"SettingDialog", ui->SettingDialog()}};
   for (const DialogCase& c : kDialogs) {
     SCOPED_TRACE(c.dialog);
     SceneObject* dialog = Find(std::string("/Canvas/") + c.dialog);
@@ -270,7 +270,7 @@ TEST_F(GameDialogs, OpeningAndClosingClickAndANeverOpenedDialogOnlyClicks) {
   const int before = clicks();  // the sign-in dialog's opening and closing
   ui->HideServiceDeskDialog();
   EXPECT_EQ(clicks(), before + 1);
-  EXPECT_FALSE(ui->serviceDeskSequence);
+  EXPECT_FALSE(ui->FindDialog("ServiceDeskDialog")->Sequence());
   EXPECT_FALSE(ui->ServiceDeskDialog()->activeSelf());
   ui->ShowServiceDeskDialog();
   ui->ShowServiceDeskDialog();
