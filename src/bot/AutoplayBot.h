@@ -61,7 +61,6 @@ class AutoplayBot {
 
   Errand errand() const { return goal_.errand; }
   /// What the current errand is about: the building, customer, product counter or money pile (nullptr when idle).
-  platform::SceneObject* errandTarget() const { return goal_.target.get(); }
   /// Game seconds when, for the first time, nothing was left to buy: no building not shown or on offer, no waiter
   /// for hire and no kind locked; negative before that.
   double allBoughtAt() const { return allBoughtAt_; }

@@ -56,7 +56,6 @@ class GameManager : public Singleton<GameManager> {
   platform::SceneObject* Content() const { return content.get(); }
   platform::SceneObject* MoneyTemplate() const { return moneyTemplate.get(); }
   platform::SceneObject* UiMoneyTemplate() const { return uiMoneyTemplate.get(); }
-  const std::vector<platform::Ref<platform::SceneObject>>& CommodityTemplates() const { return commodityTemplates; }
   int GoldCoinNum() const { return goldCoinNum_; }
 
  private:

@@ -259,14 +259,7 @@ void Customer::CreateDropMoney(int moneyNum) {
 void Customer::AddTaskNum() {
   DailyTaskManager* tasks = DailyTaskManager::Instance();
   if (!tasks) return;
-  switch (commodityType) {
-    case CommodityType::PHONE: return tasks->AddTaskProgress(DailyTaskType::SellIphone, 1);
-    case CommodityType::IPAD: return tasks->AddTaskProgress(DailyTaskType::SellIpad, 1);
-    case CommodityType::LAPTOP: return tasks->AddTaskProgress(DailyTaskType::SellLapTop, 1);
-    case CommodityType::MONITOR: return tasks->AddTaskProgress(DailyTaskType::SellMonitor, 1);
-    case CommodityType::SDGTV: return tasks->AddTaskProgress(DailyTaskType::SellSdgtv, 1);
-    case CommodityType::NONE: return;
-  }
+  if (const auto task = SaleTaskOf(commodityType)) tasks->AddTaskProgress(*task, 1);
 }
 
 // --- Small steps --------------------------------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "core/Config.h"
+
 /// What a task counts. Values outside the named ones may appear in content; such a task shows its `describe`.
 enum class DailyTaskType : std::int32_t {
   Task = 0,         ///< rewards received from rows 0 to 2
@@ -18,6 +20,12 @@ enum class DailyTaskType : std::int32_t {
   SellMonitor = 5,
   SellSdgtv = 6,
 };
+
+/// The sale task of a product kind (the sale kinds follow the product kinds in order); nullopt for NONE.
+inline std::optional<DailyTaskType> SaleTaskOf(CommodityType kind) {
+  if (kind == CommodityType::NONE) return std::nullopt;
+  return DailyTaskType(int(DailyTaskType::SellIphone) + int(kind) - int(CommodityType::PHONE));
+}
 
 /// The localisation term of a kind's title ("DailyTask_SellLaptop"); nullptr for a kind outside the table.
 const char* DailyTaskTerm(DailyTaskType type);

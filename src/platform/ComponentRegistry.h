@@ -2,9 +2,9 @@
 // The registry of component types and their fields, as an editor knows them: the content loader creates
 // components by type name and fills their fields from JSON; template copies redirect reference fields.
 //
-//   ComponentRegistry::Global().Register<Door>("Door")
-//       .Field("openDistance", &Door::openDistance)
-//       .Field("leftDoor", &Door::leftDoor);
+//   ComponentRegistry::Global().Register<WaiterManager>("WaiterManager")
+//       .Field("waiterData", &WaiterManager::waiterData)   // "asset:WaiterData"
+//       .Field("waiters", &WaiterManager::waiters);        // "/World/Shops/Shop1/Waiters"
 //
 // Field kinds: bool, int, float, double, std::string, enums (JSON integers), Vec2/Vec3/Vec4 (arrays), Quat (Euler
 // degrees), Ref<SceneObject> (a path "/Root/Child" or "template:Name"), Ref<C> for a component type C (the

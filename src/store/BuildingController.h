@@ -54,7 +54,6 @@ class BuildingController : public platform::ComponentOf<BuildingController> {
   BuildingStates States() const { return states; }
   void SetStates(BuildingStates value) { states = value; }
   int RequireCost() const { return requiredCost; }
-  void SetRequireCost(int value) { requiredCost = value; }
 
   /// At-start set-up: finds the children above (throws platform::ContentError when one is missing), shows the
   /// price and the current state without animation. Derived classes call it first.

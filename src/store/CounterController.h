@@ -43,7 +43,6 @@ class CounterController : public platform::ComponentOf<CounterController, Buildi
   CounterLocation& Location() { return location; }
   const CounterLocation& Location() const { return location; }
   BuildingStates CounterStates() const { return states; }
-  void SetCounterStates(BuildingStates value) { states = value; }
 
   /// Base set-up, then InitData (a counter bought earlier publishes its points at start).
   void Start() override;
