@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
