@@ -91,6 +91,7 @@ std::string UsageText() {
          "  --ads fill|fail|none  the offline ad network fills every load (default), fails it, or never answers\n"
          "  --ad-load-seconds S seconds an ad takes to load (default 1)\n"
          "  --offline           the device reports no network connection\n"
+         "  --report FILE.svg   with --headless: write the run's balance report, a picture, at its end\n"
          "  --version           print the game's version and exit\n"
          "  --help              show this text\n";
 }
@@ -112,6 +113,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       out.help = true;
     } else if (a == "--version") {
       out.version = true;
+    } else if (a == "--report") {
+      if (!value(out.reportPath) || out.reportPath.empty()) return "--report needs a file";
     } else if (a == "--seconds") {
       if (!value(v) || !ParseSeconds(v, out.seconds))
         return "--seconds needs a number of game seconds from 0 to " + std::to_string(std::llround(kMaxSeconds));
@@ -147,5 +150,6 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
   }
   if (out.headless && out.seconds < 0) return "--headless needs --seconds N";
   if (!out.screenshotPath.empty() && out.seconds < 0) return "--screenshot needs --seconds N";
+  if (!out.reportPath.empty() && !out.headless) return "--report needs --headless";
   return std::nullopt;
 }

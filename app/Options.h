@@ -19,6 +19,7 @@ struct Options {
   std::string logPath;
   std::string contentDir;
   std::string screenshotPath;
+  std::string reportPath;  ///< headless: the balance report (SVG) written at the end of the run
   std::optional<std::int64_t> now;  ///< Unix seconds the device clock starts at; none: the system clock
   int width = 540;
   int height = 960;

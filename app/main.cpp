@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 
@@ -20,6 +21,8 @@
 #include "platform/Log.h"
 #include "platform/SaveStore.h"
 #include "platform/ads/AdNetwork.h"
+#include "report/BalanceRecorder.h"
+#include "report/BalanceSvg.h"
 #ifdef SHOPKEEPER_HAS_WINDOW
 #include "platform/sdl/Window.h"
 #endif
@@ -37,6 +40,17 @@ int ReportContentFailure(const platform::Engine& engine) {
 int RunHeadless(platform::Engine& engine, const Options& options, std::optional<platform::InputScript>& script,
                 std::optional<AutoplayBot>& bot, GameSceneWatch& watch) {
   if (!engine.content.failure().empty()) return ReportContentFailure(engine);
+  // Opened before the run, so that a report that cannot be written stops the run before it begins.
+  std::ofstream reportFile;
+  std::optional<BalanceRecorder> recorder;
+  if (!options.reportPath.empty()) {
+    reportFile.open(options.reportPath, std::ios::binary | std::ios::trunc);
+    if (!reportFile) {
+      std::cerr << "shopkeeper: cannot write the report " << options.reportPath << "\n";
+      return 2;
+    }
+    recorder.emplace(engine, bot ? &*bot : nullptr);
+  }
   const long long frames = std::llround(options.seconds * 60.0);
   for (long long i = 0; i < frames; ++i) {
     if (script)
@@ -45,10 +59,19 @@ int RunHeadless(platform::Engine& engine, const Options& options, std::optional<
     engine.Frame(kFrameTime);
     watch.AfterFrame();
     if (!engine.content.failure().empty()) return ReportContentFailure(engine);
+    if (recorder) recorder->AfterFrame();
   }
   nlohmann::json summary = GameSummary(engine);
   if (bot) summary["bot"] = AutoplaySummary(*bot);
   std::cout << summary.dump() << std::endl;
+  if (recorder) {
+    WriteBalanceSvg(recorder->Finish(), reportFile);
+    reportFile.close();
+    if (!reportFile) {
+      std::cerr << "shopkeeper: cannot write the report " << options.reportPath << "\n";
+      return 1;
+    }
+  }
   return 0;
 }
 

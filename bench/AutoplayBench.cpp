@@ -1,7 +1,8 @@
 // Headless autoplay as `shopkeeper --headless --autoplay --seconds 300` plays it: a new engine on a save file, the
 // loading scene, then the bot at 1/60 s a frame. From a fresh save, and in a store the bot has bought all of (the
 // save it left when nothing was left to buy). `realtime` is game seconds per second of real time, start-up
-// included; the goals are 1500 fresh and 1200 bought.
+// included; the goals are 1500 fresh and 1200 bought. The same from a fresh save while a balance report samples the
+// run (--report) shows what the sampling costs.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "app/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "report/BalanceRecorder.h"
 
 namespace {
 
@@ -22,17 +24,21 @@ constexpr float kFrame = 1.f / 60.f;
 constexpr double kRunSeconds = 300.0;
 
 /// Plays on the save at `path` until `seconds` of game time have passed, or until everything is bought when
-/// `untilAllBought`; returns the game seconds played.
-double Autoplay(const std::string& path, double seconds, bool untilAllBought = false) {
+/// `untilAllBought`, sampled for a balance report when `reported`; returns the game seconds played.
+double Autoplay(const std::string& path, double seconds, bool untilAllBought = false, bool reported = false) {
   platform::Engine engine;
   engine.OpenSaveStore(path);
   engine.scenes.LoadScene("Loading");
   AutoplayBot bot(engine);
+  std::optional<BalanceRecorder> recorder;
+  if (reported) recorder.emplace(engine, &bot);
   for (long long frame = 0; frame < std::llround(seconds * 60.0); ++frame) {
     if (untilAllBought && bot.allBoughtAt() >= 0) break;
     bot.BeforeFrame();
     engine.Frame(kFrame);
+    if (recorder) recorder->AfterFrame();
   }
+  if (recorder) benchmark::DoNotOptimize(recorder->Finish().samples.size());
   return engine.time.time;
 }
 
@@ -48,7 +54,7 @@ const SaveFolder& BoughtStore() {
   return folder;
 }
 
-void RunAutoplay(benchmark::State& state, const SaveFolder* start) {
+void RunAutoplay(benchmark::State& state, const SaveFolder* start, bool reported = false) {
   platform::Log::SetQuiet(true);
   RegisterGameTypes();
   double played = 0.0, wall = 0.0;
@@ -60,7 +66,7 @@ void RunAutoplay(benchmark::State& state, const SaveFolder* start) {
     if (start) std::filesystem::copy_file(start->file(), folder->file());
     state.ResumeTiming();
     const auto began = std::chrono::steady_clock::now();
-    played += Autoplay(folder->file(), kRunSeconds);
+    played += Autoplay(folder->file(), kRunSeconds, false, reported);
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   }
   state.counters["realtime"] = wall > 0 ? played / wall : 0.0;
@@ -69,6 +75,9 @@ void RunAutoplay(benchmark::State& state, const SaveFolder* start) {
 
 void BM_AutoplayFreshSave(benchmark::State& state) { RunAutoplay(state, nullptr); }
 BENCHMARK(BM_AutoplayFreshSave)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_AutoplayFreshSaveReported(benchmark::State& state) { RunAutoplay(state, nullptr, true); }
+BENCHMARK(BM_AutoplayFreshSaveReported)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_AutoplayBoughtStore(benchmark::State& state) {
   platform::Log::SetQuiet(true);

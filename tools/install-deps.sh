@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libharfbuzz-dev libgl-dev libpng-dev
   fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri mesa-utils
+  libxml2-dev
   dpkg-dev file jq appstream desktop-file-utils librsvg2-bin
 )
 

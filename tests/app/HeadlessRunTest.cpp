@@ -122,6 +122,9 @@ TEST_F(HeadlessRunTest, BadArgumentsAndBadInputLinesAreClearErrors) {
       {"--headless --seconds 1 --input " + Path("huge.txt"), Path("huge.txt") + ": larger than 16 MiB"},
       {"--headless --seconds 1 --input " + Path("far.txt"), Path("far.txt") + ":1: \"clock\" needs seconds from "},
       {"--headless --seconds 1 --now 253402272000", "--now needs Unix seconds from 0 to 253402271999"},
+      {"--seconds 1 --report " + Path("r.svg"), "--report needs --headless"},
+      {"--headless --seconds 1 --report " + Path("no/such/folder/r.svg"),
+       "cannot write the report " + Path("no/such/folder/r.svg")},
   };
   fs::resize_file(Path("huge.txt"), 17u * 1024 * 1024);
   for (const auto& c : cases) {
@@ -132,7 +135,7 @@ TEST_F(HeadlessRunTest, BadArgumentsAndBadInputLinesAreClearErrors) {
   const ProcessResult help = Shopkeeper("--help");
   EXPECT_EQ(help.status, 0);
   for (const char* flag : {"--headless", "--seconds", "--seed", "--save", "--input", "--autoplay", "--log", "--size",
-                           "--screenshot", "--ads", "--ad-load-seconds", "--offline"})
+                           "--screenshot", "--ads", "--ad-load-seconds", "--offline", "--report", "--version"})
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
 }
 
