@@ -10,6 +10,7 @@
 #include "engagement/EngagementSummary.h"
 #include "platform/Engine.h"
 #include "player/Player.h"
+#include "progress/ProgressTypes.h"
 #include "settings/AudioManager.h"
 #include "staff/StaffSummary.h"
 #include "store/BuildingSummary.h"
@@ -31,6 +32,7 @@ nlohmann::json GameSummary(platform::Engine& engine) {
   j["pools"] = PoolsSummary(engine);
   j["audio"] = AudioSummary();
   j["ads"] = AdsSummary(engine);
+  if (nlohmann::json offline = OfflineSummary(engine); !offline.is_null()) j["offline"] = offline;
   j.update(EngagementSummary());
   if (const Player* player = Player::Instance()) {
     const platform::Vec3 p = player->transform().position();

@@ -5,6 +5,7 @@
 #include "customers/CustomerTypes.h"
 #include "engagement/EngagementTypes.h"
 #include "player/PlayerTypes.h"
+#include "progress/ProgressTypes.h"
 #include "settings/SettingsTypes.h"
 #include "staff/StaffTypes.h"
 #include "store/StoreTypes.h"
@@ -25,4 +26,5 @@ void RegisterGameTypes() {
   RegisterSettingsTypes();
   RegisterAdsTypes();
   RegisterEngagementTypes();
+  RegisterProgressTypes();
 }

@@ -17,6 +17,7 @@ const char* RewardAdTypeName(RewardAdType type) {
     case RewardAdType::DoubleSignIn: return "DoubleSignIn";
     case RewardAdType::SkipDailyTask: return "SkipDailyTask";
     case RewardAdType::GetMoney: return "GetMoney";
+    case RewardAdType::DoubleOffline: return "DoubleOffline";
   }
   return "?";
 }

@@ -25,6 +25,8 @@ bool Settled(const UiManager& ui, const char* name) {
 bool BotRewards::BeforeFrame() {
   const UiManager* ui = UiManager::Instance();
   if (!ui) return false;
+  if (IsOpen(ui->DialogObject("WelcomeBackDialog"))) return CollectOffline(*ui);
+  offlineSeenAt_ = -1;
   if (IsOpen(ui->SignInDialog())) return ClaimSignIn(*ui);
   signInSeenAt_ = -1;
   if (IsOpen(ui->DailyTaskDialog())) return ReceiveTasks(*ui);
@@ -44,6 +46,19 @@ bool BotRewards::ClaimSignIn(const UiManager& ui) {
     if (Tap(doubled)) signInSeenAt_ = -1;
   } else if (Now() - signInSeenAt_ >= AdPatience) {
     if (Tap(ButtonAt(*ui.SignInDialog(), "Content/Receive"))) signInSeenAt_ = -1;
+  }
+  return true;
+}
+
+bool BotRewards::CollectOffline(const UiManager& ui) {
+  if (offlineSeenAt_ < 0) offlineSeenAt_ = Now();
+  if (!Settled(ui, "WelcomeBackDialog")) return true;
+  SceneObject& dialog = *ui.DialogObject("WelcomeBackDialog");
+  platform::Button* doubled = ButtonAt(dialog, "Content/Double");
+  if (doubled && CanTapButton(engine_, *doubled)) {
+    if (Tap(doubled)) offlineSeenAt_ = -1;
+  } else if (Now() - offlineSeenAt_ >= AdPatience) {
+    if (Tap(ButtonAt(dialog, "Content/Collect"))) offlineSeenAt_ = -1;
   }
   return true;
 }

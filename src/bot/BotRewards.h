@@ -2,8 +2,9 @@
 // The autoplay bot's claims, by tapping buttons as a finger would (TapButton): when the sign-in dialog stands open
 // with today's gold unclaimed it presses "Double" when an ad is ready for it, else "Receive"; when a finished daily
 // task waits it opens the daily-task dialog, presses "Receive" on each finished task, now and then "Skip" on an
-// unfinished one (watching its ad), and closes the dialog again. Dialogs with nothing to claim are left to
-// BotDialogs.
+// unfinished one (watching its ad), and closes the dialog again; when the welcome-back dialog offers what the
+// store earned while the game was closed it presses "×2" when an ad is ready, else "Collect". Dialogs with nothing
+// to claim are left to BotDialogs.
 namespace platform {
 class Button;
 class Engine;
@@ -30,6 +31,7 @@ class BotRewards {
 
  private:
   bool ClaimSignIn(const UiManager& ui);
+  bool CollectOffline(const UiManager& ui);
   bool ReceiveTasks(const UiManager& ui);
   /// Taps an unfinished task's "Skip" when its ad is ready and SkipSeconds have passed; true when it tapped.
   bool SkipATask(const platform::SceneObject& dialog);
@@ -43,5 +45,6 @@ class BotRewards {
   double lastTaskVisit_ = -1e9;
   double lastSkip_ = -1e9;
   double signInSeenAt_ = -1;  ///< when the bot found today's sign-in open and unclaimed; negative otherwise
+  double offlineSeenAt_ = -1;  ///< when the bot found the welcome-back dialog open; negative otherwise
   bool openedTasks_ = false;  ///< the daily-task dialog is open because the bot opened it
 };

@@ -76,6 +76,8 @@ struct Key {
   static inline const std::string FirstGame = "FirstGame";
   /// Gold of claimed rewards whose coins have not all reached the balance (GameManager::OweGold).
   static inline const std::string OwedGold = "OwedGold";
+  /// The device clock's Unix second at which the game was last seen running (OfflineEarnings).
+  static inline const std::string LastSeen = "LastSeen";
   /// Reserved: nothing is stored under it.
   static inline const std::string SceneData = "SceneData";
 };
