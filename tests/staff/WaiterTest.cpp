@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/Animator.h"
 #include "platform/ContentError.h"
+#include "platform/nav/NavVolumes.h"
 #include "staff/WaiterFixture.h"
 
 using platform::SceneObject;
@@ -78,6 +80,26 @@ TEST(Waiter, TwoWaitersAtOneCounterEachTakeFromTheirOwnSpot) {
   const float apart = glm::length(takenAt[0] - takenAt[1]);
   EXPECT_GT(apart, 2.f * 0.35f);  // two waiter radii: they never stood on one spot
   EXPECT_LT(apart, 3.f);
+}
+
+// Two customers seated a metre apart at a counter, the waiter in the pocket between them and the counter's front:
+// neither side nor the gap between them has room for him, and they wait for him, so he walks through them.
+TEST(Waiter, BoxedInBetweenSeatedCustomersAndTheCounterGetsOutToFetch) {
+  WaiterShop shop;
+  auto front = std::make_unique<SceneObject>("CounterFront");
+  front->transform().SetPosition({-0.5f, 0.5f, 1.2f});
+  front->AddComponent<platform::NavObstacle>().size = {5.f, 1.f, 0.74f};  // its walkable edge runs along z = 0.53
+  shop.scene->AddRoot(std::move(front));
+  shop.Run(1);
+  ASSERT_TRUE(shop.waiter().ai->Warp({-0.5f, 0.f, 0.53f}));
+  Customer& first = shop.Seat(0, CommodityType::LAPTOP);
+  Customer& second = shop.Seat(1, CommodityType::LAPTOP);
+  const platform::Vec3 seats[] = {first.transform().position(), second.transform().position()};
+  ASSERT_LT(glm::length(seats[1] - seats[0]), 4.f * 0.35f) << "the gap between them must be narrower than the waiter";
+  ASSERT_TRUE(shop.RunUntilState(10.f, W::TakeCargoIng))
+      << "still at " << shop.DistanceTo(shop.LightCircleOf(CommodityType::LAPTOP)) << " m from the laptop counter";
+  EXPECT_LT(glm::length(first.transform().position() - seats[0]), 0.05f);
+  EXPECT_LT(glm::length(second.transform().position() - seats[1]), 0.05f);
 }
 
 TEST(Waiter, IgnoresCustomersAnnouncedToAnotherWaiterOrShop) {
