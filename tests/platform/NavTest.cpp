@@ -69,6 +69,12 @@ class NavTest : public ::testing::Test {
   void Frames(int count) {
     for (int i = 0; i < count; ++i) engine.Frame(kFrame);
   }
+  /// Runs frames until the crowd has taken its next step.
+  void Step() {
+    const auto steps = nav.crowdSteps();
+    for (int i = 0; i < 10 && nav.crowdSteps() == steps; ++i) engine.Frame(kFrame);
+    ASSERT_GT(nav.crowdSteps(), steps) << "the crowd takes a step within a few frames";
+  }
   /// Runs frames until `done` holds or `seconds` of game time pass; true if it held.
   template <class Done>
   bool RunUntil(float seconds, Done done) {
@@ -377,6 +383,29 @@ TEST_F(NavTest, StoppedAgentStandsStillAndResumesItsPath) {
   EXPECT_NEAR(agent.transform().position().x, 6.f, agent.stoppingDistance + 0.01f);
 }
 
+// The crowd steps at a fixed rate whatever the frames' length; a walker's object still moves on in every frame, by
+// what its speed covers in that frame, not in leaps at the crowd's steps.
+TEST_F(NavTest, TheCrowdStepsThirtyTimesAGameSecondAndWalkersMoveEveryFrame) {
+  Floor({0, 0, 0}, {30, 30});
+  NavAgent& agent = Agent("Walker", {-12, 0, 0});
+  Frames(1);
+  ASSERT_TRUE(agent.SetDestination({12, 0, 0}));
+  ASSERT_TRUE(RunUntil(3.f, [&] { return glm::length(agent.velocity()) > 0.99f * agent.speed; }));
+  const auto before = nav.crowdSteps();
+  for (int i = 0; i < 30; ++i) {
+    const Vec3 from = agent.transform().position();
+    engine.Frame(kFrame);
+    const float moved = glm::length(agent.transform().position() - from);
+    EXPECT_NEAR(moved, agent.speed * kFrame, 0.1f * agent.speed * kFrame) << "frame " << i;
+  }
+  EXPECT_EQ(nav.crowdSteps() - before, 15u);
+  const auto afterEven = nav.crowdSteps();
+  for (int i = 0; i < 5; ++i) engine.Frame(0.1f);
+  EXPECT_EQ(nav.crowdSteps() - afterEven, 15u) << "a long frame takes several steps";
+  for (int i = 0; i < 7; ++i) engine.Frame(1.f / 144.f);
+  EXPECT_EQ(nav.crowdSteps() - afterEven, 16u) << "short frames wait for a whole step";
+}
+
 TEST_F(NavTest, OnlyWalkersWithOthersInRangeSampleAvoidance) {
   Floor({0, 0, 0}, {20, 20});
   NavAgent& seated = Agent("Seated", {2, 0, 2});
@@ -392,15 +421,16 @@ TEST_F(NavTest, OnlyWalkersWithOthersInRangeSampleAvoidance) {
   Frames(10);
   EXPECT_GT(nav.avoidanceSamples(), 0) << "the waiter walks past the idle agent";
   waiter.SetStopped(true);
-  Frames(1);
+  Step();
   EXPECT_EQ(nav.avoidanceSamples(), 0) << "the waiter is stopped";
   waiter.SetStopped(false);
-  Frames(1);
+  Step();
   EXPECT_GT(nav.avoidanceSamples(), 0) << "the waiter walks on";
   ASSERT_TRUE(RunUntil(6.f, [&] { return waiter.transform().position().x > 5.5f; }));
+  Step();
   EXPECT_EQ(nav.avoidanceSamples(), 0) << "nobody within range: the path alone steers the waiter";
   ASSERT_TRUE(RunUntil(6.f, [&] { return waiter.reachedDestination(); }));
-  Frames(1);
+  Step();
   EXPECT_EQ(nav.avoidanceSamples(), 0) << "the waiter arrived";
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A walking character on the navigation mesh. While the component is active and enabled its object is moved by the
 // navigation in the frame's move step (step 5), on game time (a time scale of 0 freezes it): the object's position
-// follows the agent and, while it walks, the object turns toward its velocity at `angularSpeed`.
+// follows the agent and, while it walks, the object turns toward its velocity at `angularSpeed`. The crowd steps 30
+// times a game second; in between the object moves on smoothly, one step behind the agent.
 //
 // Placement: enabling puts the agent at its object's position with no path (a pooled object starts cleanly where it
 // is), and moving the object from outside (a spawn, a tween) puts the agent at the new position, keeping its
@@ -93,6 +94,7 @@ class NavAgent : public ComponentOf<NavAgent> {
   bool placementReported_ = false;
   Vec3 destination_{0.f};
   Vec3 lastPosition_{0.f};  // the object's world position as the navigation last wrote or read it
+  Vec3 stepFrom_{0.f};      // where the crowd's latest step took the agent from
   // Blocked walking: the least distance left along the path so far, how long it has not shrunk, how many times in a
   // row it was blocked without getting nearer, the side step the agent is taking around whoever stands in its way,
   // and whether it passes through others.

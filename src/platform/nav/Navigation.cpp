@@ -37,7 +37,11 @@ constexpr float kSideStepSeconds = 2.5f;        // s a side step may take before
 constexpr float kPassSeconds = 3.f;             // s a boxed-in walker may pass through others (metres at its speed)
 constexpr float kMovedFromOutside = 1e-3f;      // m the object may differ from what we wrote before it counts as moved
 constexpr float kUnmoved = 1e-4f;               // m the crowd may move an agent before its object is written again
-constexpr float kMaxStep = 1.f / 30.f;          // s; longer frames move in several crowd steps
+// s; the crowd steps at this fixed rate whatever the frame rate (a long frame takes several steps), and objects are
+// drawn between its last two steps. Walkers at shop speeds turn and avoid each other as well at 30 Hz as at 60 for
+// half the crowd's cost, and a fixed step keeps a seeded run the same at any frame rate.
+constexpr float kCrowdStep = 1.f / 30.f;
+constexpr double kStepSlack = 1e-6;             // s; frames of 1/60 s add up to a step despite rounding
 constexpr float kTurnMinSpeed = 0.1f;           // m/s; slower agents keep their facing
 constexpr float kFaced = 0.003f;                // rad an agent may turn from its heading and still count as facing it
 constexpr float kCrowdMaxAgentRadius = 0.6f;    // m; the widest neighbour the touching rules look out for
@@ -316,7 +320,7 @@ void Navigation::Place(NavAgent& agent, Vec3 worldPoint) {
   slots_[size_t(agent.crowdIndex_)] = &agent;
   agent.placementReported_ = false;
   agent.transform().SetPosition(*spot);
-  agent.lastPosition_ = agent.transform().position();
+  agent.lastPosition_ = agent.stepFrom_ = agent.transform().position();
   agent.requestPending_ = agent.hasPath_ && !agent.arrived_;
 }
 
@@ -432,6 +436,17 @@ bool Navigation::Warp(NavAgent& agent, Vec3 worldPoint) {
 void Navigation::ResetPath(NavAgent& agent) {
   agent.hasPath_ = agent.arrived_ = agent.waitingForOthers_ = agent.requestPending_ = agent.sideStepping_ = false;
   HoldStill(agent);
+  StandWhereDrawn(agent);
+}
+
+// A walker's object trails the crowd by up to a step. Told to stand from outside, the agent stands where its object
+// is: the crowd's agent goes back along the way it just walked.
+void Navigation::StandWhereDrawn(NavAgent& agent) {
+  dtCrowdAgent* ag = EditableCrowdAgent(agent);
+  if (!ag || glm::length(ToVec3(ag->npos) - agent.lastPosition_) <= kUnmoved) return;
+  ag->corridor.movePosition(&agent.lastPosition_.x, query_.get(), crowd_->getFilter(ag->params.queryFilterType));
+  dtVcopy(ag->npos, ag->corridor.getPos());
+  agent.stepFrom_ = ToVec3(ag->npos);
 }
 
 Vec3 Navigation::Velocity(const NavAgent& agent) const {
@@ -452,7 +467,8 @@ float Navigation::RemainingDistance(const NavAgent& agent) const {
   const dtCrowdAgent* ag = CrowdAgent(agent);
   if (!ag || agent.arrived_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID)
     return glm::length(Flat(agent.destination_) - Flat(AgentPosition(agent)));
-  return PathRemaining(*ag);
+  // From the object, which walks a step behind the crowd along the same way.
+  return PathRemaining(*ag) + glm::length(Flat(ag->npos) - Flat(agent.lastPosition_));
 }
 
 float Navigation::PathRemaining(const dtCrowdAgent& ag) {
@@ -477,6 +493,7 @@ void Navigation::OnSceneActivated(Scene& scene) {
 
 void Navigation::OnSceneUnloading(Scene&) {
   DropMesh();
+  unstepped_ = 0.0;
   floorsChanged_ = false;
   changedAreas_.clear();
 }
@@ -495,9 +512,16 @@ void Navigation::OnMove() {
   for (NavAgent* agent : agents_) SyncWithObject(*agent);
   const float dt = engine_.time.deltaTime;
   if (dt <= 0.f) return;
-  for (float left = dt; left > 1e-6f; left -= kMaxStep) StepCrowd(std::min(left, kMaxStep));
+  for (unstepped_ += dt; unstepped_ >= kCrowdStep - kStepSlack; unstepped_ -= kCrowdStep) {
+    for (NavAgent* agent : agents_)
+      if (const dtCrowdAgent* ag = CrowdAgent(*agent)) agent->stepFrom_ = ToVec3(ag->npos);
+    StepCrowd(kCrowdStep);
+    ++crowdSteps_;
+  }
+  unstepped_ = std::max(unstepped_, 0.0);
+  const float between = float(unstepped_ / kCrowdStep);
   for (NavAgent* agent : agents_)
-    if (agent->crowdIndex_ >= 0) WriteBack(*agent, dt);
+    if (agent->crowdIndex_ >= 0) WriteBack(*agent, dt, between);
 }
 
 void Navigation::SyncWithObject(NavAgent& agent) {
@@ -514,7 +538,10 @@ void Navigation::SyncWithObject(NavAgent& agent) {
   }
   if (agent.crowdIndex_ < 0) return;
   if (agent.stopped_) {
-    if (!agent.stopApplied_) HoldStill(agent);
+    if (!agent.stopApplied_) {
+      HoldStill(agent);
+      StandWhereDrawn(agent);
+    }
     agent.stopApplied_ = true;
     return;
   }
@@ -584,11 +611,15 @@ void Navigation::FitQueryRange(NavAgent& agent) {
   crowd_->updateAgentParameters(agent.crowdIndex_, &params);
 }
 
-// Standing agents are left alone, so their objects do not count as moved.
-void Navigation::WriteBack(NavAgent& agent, float dt) {
+// A walker's object stands `between` (0 … 1) of the way from where the crowd's last step took the agent from to
+// where it took it, so it moves smoothly at any frame rate, one step behind the crowd; a standing agent's object
+// stands where the crowd holds it, so an arrival is exact at once. Standing agents are left alone, so their objects
+// do not count as moved.
+void Navigation::WriteBack(NavAgent& agent, float dt, float between) {
   const dtCrowdAgent* ag = CrowdAgent(agent);
-  if (glm::length(ToVec3(ag->npos) - agent.lastPosition_) > kUnmoved) {
-    agent.transform().SetPosition(ToVec3(ag->npos));
+  const Vec3 at = Standing(agent) ? ToVec3(ag->npos) : glm::mix(agent.stepFrom_, ToVec3(ag->npos), between);
+  if (glm::length(at - agent.lastPosition_) > kUnmoved) {
+    agent.transform().SetPosition(at);
     agent.lastPosition_ = agent.transform().position();
   }
   Vec3 heading = Velocity(agent);

@@ -1,6 +1,7 @@
 #pragma once
 // The navigation of the active scene: one navigation mesh baked with Recast from the scene's NavFloor and
-// NavObstacle boxes, and a DetourCrowd that moves every enabled NavAgent on it in the frame's move step.
+// NavObstacle boxes, and a DetourCrowd that moves every enabled NavAgent on it in the frame's move step: the crowd
+// steps 30 times a game second, and between its steps the objects are drawn on their way from one step to the next.
 //
 // When it bakes: the whole mesh as a scene becomes live and at once on Rebuild(); after a floor was enabled or
 // disabled, or FloorsChanged() was called, the tiles under the ground that changed when the mesh's tile grid still
@@ -59,6 +60,8 @@ class Navigation : public EngineSystem {
   /// The velocities the crowd's obstacle avoidance tried in its last step, summed over the agents (only walking
   /// agents try any); 0 without a mesh.
   int avoidanceSamples() const;
+  /// Steps the crowd has taken so far: one per 1/30 s of game time, however the frames fall.
+  unsigned long long crowdSteps() const { return crowdSteps_; }
   /// Whole-mesh bakes made so far (rebuilding the tiles around an obstacle does not count).
   int fullBakes() const { return fullBakes_; }
   /// Grows whenever the mesh may have changed (a whole bake, rebuilt tiles, the mesh dropped): a reader that
@@ -109,7 +112,7 @@ class Navigation : public EngineSystem {
   void HandOverRequest(NavAgent& agent);
   void StepCrowd(float dt);
   void FitQueryRange(NavAgent& agent);
-  void WriteBack(NavAgent& agent, float dt);
+  void WriteBack(NavAgent& agent, float dt, float between);
 
   // Arrival rules (see NavAgent.h).
   void UpdateArrival(NavAgent& agent, float dt);
@@ -133,6 +136,7 @@ class Navigation : public EngineSystem {
   void SetResting(NavAgent& agent, bool resting);
   void Settle(NavAgent& agent, bool waitingForOthers);
   void HoldStill(NavAgent& agent);
+  void StandWhereDrawn(NavAgent& agent);
   static float PathRemaining(const dtCrowdAgent& crowdAgent);
 
   const dtCrowdAgent* CrowdAgent(const NavAgent& agent) const;
@@ -156,7 +160,9 @@ class Navigation : public EngineSystem {
   unsigned long long meshChanges_ = 0;
   std::vector<NavArea> changedAreas_;  // footprints of obstacles that came or went since
   bool missingReported_ = false;
-  bool wakeResting_ = false;  // tiles were rebuilt: resting agents find their ground again in the next step
+  bool wakeResting_ = false;
+  double unstepped_ = 0.0;  // game seconds since the crowd's last step
+  unsigned long long crowdSteps_ = 0;  // tiles were rebuilt: resting agents find their ground again in the next step
 };
 
 }  // namespace platform
