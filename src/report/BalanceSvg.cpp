@@ -176,7 +176,12 @@ void DrawFrame(Page& page, const Plot& plot, const std::string& yTitle) {
              << " transform=\"rotate(-90 22 " << Number(middle) << ")\">" << Escaped(yTitle) << "</text>\n";
 }
 
+// The entries stand on a pale backing, so that the lines they lie over do not cross their words.
 void DrawLegend(Page& page, double x, double y, const std::vector<std::pair<std::string, const char*>>& entries) {
+  double width = 0;
+  for (const auto& entry : entries) width += 26 + 7.0 * double(entry.first.size());
+  page.raw() << "<rect x=\"" << Number(x - 4) << "\" y=\"" << Number(y - 13) << "\" width=\"" << Number(width)
+             << "\" height=\"18\" fill=\"#ffffff\" opacity=\"0.85\"/>\n";
   for (const auto& [label, colour] : entries) {
     page.Rect(x, y - 9, 14, 10, colour);
     page.Text(x + 19, y, label, "font-size=\"12\" fill=\"#333\"");
