@@ -33,6 +33,7 @@ nlohmann::json GameSummary(platform::Engine& engine) {
   j["audio"] = AudioSummary();
   j["ads"] = AdsSummary(engine);
   if (nlohmann::json offline = OfflineSummary(engine); !offline.is_null()) j["offline"] = offline;
+  if (nlohmann::json upgrades = UpgradesSummary(); !upgrades.is_null()) j["upgrades"] = upgrades;
   j.update(EngagementSummary());
   if (const Player* player = Player::Instance()) {
     const platform::Vec3 p = player->transform().position();

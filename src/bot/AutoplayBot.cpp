@@ -9,6 +9,7 @@
 #include "bot/BotTriggers.h"
 #include "core/GameManager.h"
 #include "customers/Customer.h"
+#include "progress/UpgradeManager.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
@@ -144,6 +145,8 @@ void AutoplayBot::Survey() {
   SurveyMoney();
   view_.unbought += purchases_.Unbought();
   if (view_.buildings > 0 && view_.unbought == 0 && allBoughtAt_ < 0.0) allBoughtAt_ = Now();
+  if (allBoughtAt_ >= 0.0 && allUpgradedAt_ < 0.0 && UpgradeManager::Instance() && UpgradeManager::Instance()->AllBought())
+    allUpgradedAt_ = Now();
 }
 
 // Dropped money lies under the game manager's loose-object parent.
@@ -178,7 +181,7 @@ bool AutoplayBot::ChooseBuy(int gold) {
   BuildingController* best = nullptr;
   for (BuildingController* b : view_.onOffer)
     if (b->RequireCost() <= gold && (!best || b->RequireCost() < best->RequireCost())) best = b;
-  const auto offer = purchases_.Cheapest();
+  const auto offer = purchases_.Cheapest(view_.onOffer.empty());
   if (offer && offer->price <= gold && (!best || offer->price < best->RequireCost())) {
     Begin(Errand::Purchase, offer->pad.get());
     goal_.offer = offer;
@@ -386,6 +389,8 @@ nlohmann::json AutoplaySummary(const AutoplayBot& bot) {
   nlohmann::json j;
   const double boughtAt = std::round(bot.allBoughtAt() * 10.0) / 10.0;
   j["allBoughtAt"] = bot.allBoughtAt() < 0.0 ? nlohmann::json() : nlohmann::json(boughtAt);
+  j["allUpgradedAt"] = bot.allUpgradedAt() < 0.0 ? nlohmann::json()
+                                                  : nlohmann::json(std::round(bot.allUpgradedAt() * 10.0) / 10.0);
   j["errands"] = {{"Buy", bot.done(E::Buy)}, {"Serve", bot.done(E::Serve)}, {"Fetch", bot.done(E::Fetch)},
                   {"Collect", bot.done(E::Collect)}, {"Purchase", bot.done(E::Purchase)}};
   j["givenUp"] = bot.givenUp();

@@ -64,6 +64,8 @@ class AutoplayBot {
   /// Game seconds when, for the first time, nothing was left to buy: no building not shown or on offer, no waiter
   /// for hire and no kind locked; negative before that.
   double allBoughtAt() const { return allBoughtAt_; }
+  /// The game second at which, everything bought, the last upgrade level was bought too; negative before.
+  double allUpgradedAt() const { return allUpgradedAt_; }
   /// Errands finished, and given up, of each kind.
   int done(Errand e) const;
   int givenUp() const { return givenUp_; }
@@ -145,6 +147,7 @@ class AutoplayBot {
   double nextSurvey_ = 0.0;
   double nextFixtureSearch_ = 0.0;
   double allBoughtAt_ = -1.0;
+  double allUpgradedAt_ = -1.0;
   std::map<Errand, int> done_;
   int givenUp_ = 0;
 };

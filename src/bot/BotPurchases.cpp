@@ -13,6 +13,8 @@
 #include "staff/ServiceDeskController.h"
 #include "staff/WaiterManager.h"
 #include "ui/UiManager.h"
+#include "progress/UpgradeConsole.h"
+#include "progress/UpgradeManager.h"
 #include "warehouse/WarehouseConsole.h"
 #include "warehouse/WarehouseManager.h"
 
@@ -53,9 +55,10 @@ void BotPurchases::FindPads() const {
   padsScene_ = scene;
   desk_.Reset(scene ? FindPad<ServiceDeskController>(*scene) : nullptr);
   console_.Reset(scene ? FindPad<WarehouseConsole>(*scene) : nullptr);
+  upgrades_.Reset(scene ? FindPad<UpgradeConsole>(*scene) : nullptr);
 }
 
-std::optional<BotPurchases::Offer> BotPurchases::Cheapest() const {
+std::optional<BotPurchases::Offer> BotPurchases::Cheapest(bool upgrades) const {
   FindPads();
   std::optional<Offer> best;
   if (const WaiterManager* waiters = WaiterManager::Instance())
@@ -74,6 +77,15 @@ std::optional<BotPurchases::Offer> BotPurchases::Cheapest() const {
           KeepCheaper(best, {Desk::Warehouse, data->price, int(i), platform::Ref<SceneObject>(console)});
       }
     }
+  if (best || !upgrades) return best;
+  if (const UpgradeManager* manager = UpgradeManager::Instance(); manager && manager->upgradeData)
+    if (SceneObject* console = upgrades_.get())
+      for (size_t i = 0; i < manager->upgradeData->rows.size(); ++i) {
+        const UpgradeRow& row = manager->upgradeData->rows[i];
+        const int level = manager->levels.levels[i];
+        if (level < row.Levels())
+          KeepCheaper(best, {Desk::Upgrades, row.prices[size_t(level)], int(i), platform::Ref<SceneObject>(console), level});
+      }
   return best;
 }
 
@@ -87,6 +99,11 @@ int BotPurchases::Unbought() const {
 }
 
 bool BotPurchases::Bought(const Offer& offer) const {
+  if (offer.dialog == Desk::Upgrades) {
+    const UpgradeManager* manager = UpgradeManager::Instance();
+    return !manager || size_t(offer.row) >= manager->levels.levels.size() ||
+           manager->levels.levels[size_t(offer.row)] > offer.level;
+  }
   if (offer.dialog == Desk::ServiceDesk) {
     const WaiterManager* waiters = WaiterManager::Instance();
     return !waiters || size_t(offer.row) >= waiters->mWaiterData.data.size() ||
@@ -111,6 +128,10 @@ SceneObject* BotPurchases::OpenDialog(Desk& which) const {
   if (SceneObject* warehouse = ui->WarehouseDialog(); warehouse && warehouse->activeInHierarchy()) {
     which = Desk::Warehouse;
     return warehouse;
+  }
+  if (SceneObject* upgrades = ui->DialogObject("UpgradeDialog"); upgrades && upgrades->activeInHierarchy()) {
+    which = Desk::Upgrades;
+    return upgrades;
   }
   return nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The bot's purchases through the two dialogs that sell with a tap: waiters at the service desk and product kinds
-// at the warehouse console. It finds the cheapest offer, walks the shop keeper onto the offer's pad (which opens
+// The bot's purchases through the dialogs that sell with a tap: waiters at the service desk, product kinds at the
+// warehouse console and, once nothing else is on offer, upgrades at the upgrade console. It finds the cheapest offer, walks the shop keeper onto the offer's pad (which opens
 // the dialog), waits for the panel to finish opening and taps the offer's buy button as a finger would; a dialog
 // that opens when it wants nothing there is closed with its Close button.
 #include <optional>
@@ -20,16 +20,18 @@ class BotPurchases {
   static constexpr double DialogPatience = 1.5;
 
   struct Offer {
-    enum class Desk { ServiceDesk, Warehouse } dialog = Desk::ServiceDesk;
+    enum class Desk { ServiceDesk, Warehouse, Upgrades } dialog = Desk::ServiceDesk;
     int price = 0;
     int row = 0;                                ///< its row in the dialog (a roster index, a console's kind index)
-    platform::Ref<platform::SceneObject> pad;   ///< the service desk or warehouse console to step on
+    platform::Ref<platform::SceneObject> pad;   ///< the service desk, warehouse or upgrade console to step on
+    int level = 0;                              ///< an upgrade's level when offered (bought once it is past it)
   };
 
   BotPurchases(platform::Engine& engine, BotSteering& steering) : engine_(engine), steering_(steering) {}
 
-  /// The cheapest waiter for hire or kind to unlock; nullopt when everything is bought or the store has neither.
-  std::optional<Offer> Cheapest() const;
+  /// The cheapest waiter for hire or kind to unlock; with `upgrades`, when there is neither, the cheapest next
+  /// level of an upgrade. nullopt when nothing is left to buy.
+  std::optional<Offer> Cheapest(bool upgrades = false) const;
   /// Waiters for hire and kinds still locked.
   int Unbought() const;
   /// Whether the offer has been bought.
@@ -53,5 +55,5 @@ class BotPurchases {
   double standingSince_ = -1.0;  ///< when the shop keeper stood on the pad without the dialog opening
   bool stepOff_ = false;
   mutable const platform::Scene* padsScene_ = nullptr;
-  mutable platform::Ref<platform::SceneObject> desk_, console_;
+  mutable platform::Ref<platform::SceneObject> desk_, console_, upgrades_;
 };

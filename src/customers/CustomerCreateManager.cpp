@@ -14,7 +14,7 @@ void CustomerCreateManager::Start() { customerContent.Reset(&gameObject()); }
 
 void CustomerCreateManager::Update() {
   timer += engine().time.deltaTime;
-  if (timer < Config::CreateCustomerTime) return;
+  if (timer < createCustomerTime) return;
   timer = 0.f;
   CreateCustomer();
 }

@@ -17,6 +17,8 @@ class CustomerCreateManager : public platform::ComponentOf<CustomerCreateManager
   platform::Ref<platform::SceneObject> shopContent;                      ///< its children are the shops
 
   // State.
+  /// Seconds of game time between two spawns (the upgrades shorten it).
+  float createCustomerTime = Config::CreateCustomerTime;
   platform::Ref<platform::SceneObject> customerContent;  ///< parent of the customers: this object, from Start
   /// Seconds since the last spawn; starts full, so the first customer comes on the first frame.
   float timer = Config::CreateCustomerTime;

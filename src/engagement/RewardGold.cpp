@@ -26,6 +26,7 @@ void PayAdGold() {
   GameEvents& events = GameEvents::Of(platform::Engine::Get());
   events.dialogUnwanted.Emit("ServiceDeskDialog");
   events.dialogUnwanted.Emit("WarehouseDialog");
+  events.dialogUnwanted.Emit("UpgradeDialog");
   GameManager::Require().OweGold(Config::LookAdsGetMoneyNum);
   FlyRewardGold(Config::LookAdsGetMoneyNum);
 }

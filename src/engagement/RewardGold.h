@@ -11,9 +11,9 @@ namespace platform {
 class Referable;
 }
 
-/// The service desk's and warehouse's "+$500": asks for a rewarded ad of reason GetMoney that `receiver` pays.
-/// Watched to its end (and `receiver` still there) it closes both dialogs and pays PayAdGold.
+/// The service desk's, warehouse's and upgrade console's "+$500": asks for a rewarded ad of reason GetMoney that `receiver` pays.
+/// Watched to its end (and `receiver` still there) it closes those dialogs and pays PayAdGold.
 void LookAdsForGold(const platform::Referable& receiver);
 /// Owes Config::LookAdsGetMoneyNum gold (saved before the coins fly, so a game ended before they land still pays
-/// it at the next start) and sends it to the balance as a burst; both dialogs close first.
+/// it at the next start) and sends it to the balance as a burst; those dialogs close first.
 void PayAdGold();

@@ -10,3 +10,5 @@ class Engine;
 void RegisterProgressTypes();
 /// The headless summary's "offline" entry: awaySeconds, offered, collected, doubled.
 nlohmann::json OfflineSummary(platform::Engine& engine);
+/// The headless summary's "upgrades" entry: the level bought per row, by kind name.
+nlohmann::json UpgradesSummary();

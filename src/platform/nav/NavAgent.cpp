@@ -14,6 +14,11 @@ NavAgent::NavAgent(const NavAgent& other)
       radius(other.radius),
       stoppingDistance(other.stoppingDistance) {}
 
+void NavAgent::SetSpeed(float metresPerSecond) {
+  speed = metresPerSecond < 0.f ? 0.f : metresPerSecond;
+  if (nav_ && crowdIndex_ >= 0) nav_->ApplySpeed(*this);
+}
+
 NavAgent::~NavAgent() {
   if (nav_) nav_->RemoveAgent(*this);
 }

@@ -67,6 +67,8 @@ class NavAgent : public ComponentOf<NavAgent> {
   /// A stopped agent stands still at once and keeps its path; resuming walks on along it.
   bool isStopped() const { return stopped_; }
   void SetStopped(bool stopped) { stopped_ = stopped; }
+  /// Changes the top speed (m/s, not below 0); a placed agent walks at it from the next step.
+  void SetSpeed(float metresPerSecond);
   /// Puts the agent at the mesh point nearest `worldPoint` and clears its path. Returns false and logs "NAV: ..."
   /// when the point is more than 0.5 m off the mesh (the agent then stays where it was).
   bool Warp(Vec3 worldPoint);

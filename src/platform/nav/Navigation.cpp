@@ -841,6 +841,13 @@ void Navigation::SetAvoiding(NavAgent& agent, bool avoiding) {
   ApplySteering(agent);
 }
 
+void Navigation::ApplySpeed(NavAgent& agent) {
+  if (!crowd_ || agent.crowdIndex_ < 0) return;
+  dtCrowdAgentParams params = CrowdAgent(agent)->params;
+  params.maxSpeed = agent.speed;
+  crowd_->updateAgentParameters(agent.crowdIndex_, &params);
+}
+
 // A walker passing through others looks for no neighbours at all: the crowd then neither steers it around anyone
 // nor keeps it out of anyone (those who walk still keep out of it, and those who stand are never pushed).
 void Navigation::ApplySteering(NavAgent& agent) {

@@ -78,6 +78,8 @@ class Navigation : public EngineSystem {
 
   // --- Agent requests (NavAgent forwards its runtime operations here) ---------------------------------------
   bool SetDestination(NavAgent& agent, Vec3 worldPoint);
+  /// Hands a placed agent's new top speed to the crowd.
+  void ApplySpeed(NavAgent& agent);
   bool Warp(NavAgent& agent, Vec3 worldPoint);
   void ResetPath(NavAgent& agent);
   Vec3 Velocity(const NavAgent& agent) const;
