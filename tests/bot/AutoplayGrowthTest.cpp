@@ -1,6 +1,7 @@
 // A whole game played by the autoplay bot from a fresh save: the store, its waiters and its product kinds grow
 // along the path the prices lay out, and everything is bought between the thirtieth and the forty-fifth minute.
 #include "bot/AutoplayBot.h"
+#include "progress/UpgradeManager.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,10 @@ TEST(AutoplayGrowth, FromAFreshSaveEveryBuildingWaiterAndKindIsBoughtBetweenMinu
 
   EXPECT_EQ(hired(), 3);
   EXPECT_EQ(unlocked(), 5);
-  EXPECT_EQ(bot.done(AutoplayBot::Errand::Purchase), 7) << "each hire and unlock through its dialog, first time";
+  int upgradeLevels = 0;
+  for (int level : UpgradeManager::Instance()->levels.levels) upgradeLevels += level;
+  EXPECT_EQ(bot.done(AutoplayBot::Errand::Purchase), 7 + upgradeLevels)
+      << "each hire, unlock and upgrade level through its dialog, first time";
   EXPECT_GE(bot.allBoughtAt(), 30.0 * 60.0);
   EXPECT_LE(bot.allBoughtAt(), 45.0 * 60.0);
   EXPECT_GE(lowestGold, 0);
