@@ -21,6 +21,8 @@
 #include "platform/Log.h"
 #include "platform/SaveStore.h"
 #include "platform/ads/AdNetwork.h"
+#include "platform/nav/NavMeshCache.h"
+#include "platform/nav/Navigation.h"
 #include "report/BalanceRecorder.h"
 #include "report/BalanceSvg.h"
 #ifdef SHOPKEEPER_HAS_WINDOW
@@ -151,6 +153,7 @@ int main(int argc, char** argv) {
   engineOptions.seed = options.seed;
   platform::Engine engine(engineOptions);
   engine.OpenSaveStore(options.savePath.empty() ? platform::SaveStore::DefaultPath() : options.savePath);
+  engine.System<platform::Navigation>().UseMeshCache(platform::NavMeshCache::DefaultFolder());
   SetUpDevice(engine, options);
   try {
     engine.scenes.LoadScene("Loading");

@@ -1,5 +1,7 @@
 #include "platform/nav/NavMeshBuilder.h"
 
+#include "platform/nav/NavMeshCache.h"
+
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -288,7 +290,7 @@ void NavMeshBuilder::Fail(const std::string& what) const {
   throw ContentError("NAV: scene \"" + input_.sceneName + "\": " + what);
 }
 
-NavMeshPtr NavMeshBuilder::BuildMesh() const {
+dtNavMeshParams NavMeshBuilder::Params() const {
   dtNavMeshParams params;
   std::memset(&params, 0, sizeof params);
   rcVcopy(params.orig, &lo_.x);
@@ -297,20 +299,49 @@ NavMeshPtr NavMeshBuilder::BuildMesh() const {
   const int bits = std::min(tileBits_ + 1, kMaxTileBits);
   params.maxTiles = 1 << bits;
   params.maxPolys = 1 << (kRefBits - bits);
+  return params;
+}
+
+NavMeshPtr NavMeshBuilder::BuildMesh() const {
+  const dtNavMeshParams params = Params();
   NavMeshPtr mesh(dtAllocNavMesh());
   if (!mesh || dtStatusFailed(mesh->init(&params))) Fail("Detour could not allocate the mesh");
   std::vector<TileCoord> tiles;
   for (int row = 0; row < rows_; ++row)
     for (int column = 0; column < columns_; ++column) tiles.push_back({column, row});
   BuildTiles(*mesh, tiles);
+  RequireWalkableArea(*mesh);
+  return mesh;
+}
+
+NavMeshPtr NavMeshBuilder::BuildMesh(const NavMeshCache& cache) const {
+  const std::uint64_t key = NavMeshCache::Key(input_, settings_);
+  NavMeshPtr mesh = cache.Load(input_.sceneName, key, Params());
+  if (mesh && Covered(*mesh)) {
+    RequireWalkableArea(*mesh);
+    return mesh;
+  }
+  mesh = BuildMesh();
+  cache.Store(input_.sceneName, key, *mesh);
+  return mesh;
+}
+
+void NavMeshBuilder::RequireWalkableArea(const dtNavMesh& mesh) const {
   int polygons = 0;
-  const dtNavMesh& built = *mesh;
-  for (int i = 0; i < built.getMaxTiles(); ++i)
-    if (const dtMeshTile* tile = built.getTile(i); tile->header) polygons += tile->header->polyCount;
+  for (int i = 0; i < mesh.getMaxTiles(); ++i)
+    if (const dtMeshTile* tile = mesh.getTile(i); tile->header) polygons += tile->header->polyCount;
   if (polygons == 0)
     Fail("its " + std::to_string(input_.floors.size()) + " floor(s) and " + std::to_string(input_.obstacles.size()) +
          " obstacle(s) leave no walkable area");
-  return mesh;
+}
+
+// Every tile of a kept mesh lies in this builder's grid, where RebuildTiles can replace it.
+bool NavMeshBuilder::Covered(const dtNavMesh& mesh) const {
+  for (int i = 0; i < mesh.getMaxTiles(); ++i)
+    if (const dtMeshTile* tile = mesh.getTile(i); tile->header)
+      if (tile->header->x < 0 || tile->header->x >= columns_ || tile->header->y < 0 || tile->header->y >= rows_)
+        return false;
+  return true;
 }
 
 bool NavMeshBuilder::Fits(const dtNavMesh& mesh) const {

@@ -10,8 +10,11 @@
 #include "platform/Math.h"
 
 class dtNavMesh;
+struct dtNavMeshParams;
 
 namespace platform {
+
+class NavMeshCache;
 
 /// A box given by its eight world-space corners (any rotation and scale), as WorldBoxCorners makes them.
 using NavBoxCorners = std::array<Vec3, 8>;
@@ -58,6 +61,8 @@ class NavMeshBuilder {
   /// A new mesh with every tile built. Throws ContentError when the floors leave no walkable polygon, or when a
   /// Recast step fails.
   NavMeshPtr BuildMesh() const;
+  /// The same, taken from `cache` when it keeps a sound mesh of this very bake; a mesh baked anew is kept there.
+  NavMeshPtr BuildMesh(const NavMeshCache& cache) const;
   /// Rebuilds, in a mesh made by a builder with the same floors, once each, every tile whose walkable area a change
   /// within `areas` can alter; returns how many. Throws ContentError when a Recast step fails.
   int RebuildTiles(dtNavMesh& mesh, const std::vector<NavArea>& areas) const;
@@ -82,6 +87,9 @@ class NavMeshBuilder {
   /// calling thread, so the mesh is the same whatever the threads' timing. When a tile fails to build, no tile is replaced.
   void BuildTiles(dtNavMesh& mesh, const std::vector<TileCoord>& tiles) const;
   [[noreturn]] void Fail(const std::string& what) const;
+  dtNavMeshParams Params() const;
+  bool Covered(const dtNavMesh& mesh) const;
+  void RequireWalkableArea(const dtNavMesh& mesh) const;
 
   NavBakeInput input_;
   NavBakeSettings settings_;

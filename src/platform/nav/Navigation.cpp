@@ -18,6 +18,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/NavMeshCache.h"
 #include "platform/nav/NavVolumes.h"
 
 namespace platform {
@@ -110,7 +111,7 @@ Navigation::~Navigation() {
 
 // --- Mesh -------------------------------------------------------------------------------------------------------
 
-bool Navigation::Rebuild() {
+bool Navigation::Bake(bool fromCache) {
   floorsChanged_ = false;
   changedAreas_.clear();
   missingReported_ = false;
@@ -123,7 +124,8 @@ bool Navigation::Rebuild() {
   }
   try {
     const NavBakeInput input = BakeInput();
-    mesh_ = NavMeshBuilder(input, settings).BuildMesh();
+    const NavMeshBuilder builder(input, settings);
+    mesh_ = fromCache && !meshCacheFolder_.empty() ? builder.BuildMesh(NavMeshCache(meshCacheFolder_)) : builder.BuildMesh();
     bakedFloors_ = input.floors;
     ++fullBakes_;
   } catch (const ContentError& e) {
@@ -488,7 +490,7 @@ float Navigation::PathRemaining(const dtCrowdAgent& ag) {
 
 void Navigation::OnSceneActivated(Scene& scene) {
   sceneName_ = scene.name();
-  Rebuild();
+  Bake(true);
 }
 
 void Navigation::OnSceneUnloading(Scene&) {

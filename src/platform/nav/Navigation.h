@@ -12,6 +12,7 @@
 //
 // Broken content: a scene whose agents find no mesh (no NavFloor, or floors that leave no walkable area) is a
 // content error; its "NAV: ..." message is logged once per bake, and the agents stay put and report no path.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,10 +43,13 @@ class Navigation : public EngineSystem {
 
   /// Used by the next bake.
   NavBakeSettings settings;
+  /// The mesh a scene starts with is kept in `folder` and taken from there when its bake input is the same (see
+  /// NavMeshCache.h); an empty folder, as at first, bakes every time.
+  void UseMeshCache(std::filesystem::path folder) { meshCacheFolder_ = std::move(folder); }
 
   /// Bakes the mesh now from every enabled floor and obstacle and puts the agents back on it. Returns false when
   /// there is no mesh; the reason is logged when it is a content error (agents or floors without a mesh).
-  bool Rebuild();
+  bool Rebuild() { return Bake(false); }
   /// Floors were moved, turned or scaled: bake what changed before agents next move.
   void FloorsChanged() { floorsChanged_ = true; }
   bool hasMesh() const { return mesh_ != nullptr; }
@@ -98,6 +102,7 @@ class Navigation : public EngineSystem {
     void operator()(dtCrowd* c) const;
   };
 
+  bool Bake(bool fromCache);
   NavBakeInput BakeInput() const;
   std::vector<NavBoxCorners> GroundFloors() const;
   void BakeIfDirty();
@@ -148,6 +153,7 @@ class Navigation : public EngineSystem {
 
   Engine& engine_;
   std::string sceneName_;
+  std::filesystem::path meshCacheFolder_;
   std::vector<Ref<NavFloor>> floors_;
   std::vector<Ref<NavObstacle>> obstacles_;
   std::vector<NavAgent*> agents_;  // in registration order; each unregisters when disabled or destroyed
