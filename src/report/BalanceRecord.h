@@ -14,12 +14,13 @@ struct BalanceSample {
   int turnedAway = 0;       ///< customers so far who found every counter point taken
 };
 
-/// One thing bought: a building paid off, a waiter hired or a product kind unlocked.
+/// One thing bought: a building paid off, a waiter hired, a product kind unlocked or a level of an upgrade.
 struct BalancePurchase {
-  enum class Kind { Building, Waiter, Product };
+  enum class Kind { Building, Waiter, Product, Upgrade };
   double seconds = 0.0;  ///< game seconds when it was seen bought
   Kind kind = Kind::Building;
-  std::string what;      ///< the building's object name, the waiter's name or the kind's title
+  std::string what;      ///< the building's object name, the waiter's name, the kind's title or the upgrade's
+                         ///< kind and level ("PlayerSpeed 2")
   long long price = 0;   ///< its price when first seen, in gold
 };
 
@@ -36,5 +37,5 @@ struct BalanceRecord {
   bool botPlayed = false;
 };
 
-/// "building", "waiter" or "product".
+/// "building", "waiter", "product" or "upgrade".
 const char* PurchaseKindName(BalancePurchase::Kind kind);

@@ -8,6 +8,7 @@
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
+#include "progress/UpgradeManager.h"
 #include "staff/WaiterManager.h"
 #include "store/BuildingController.h"
 #include "warehouse/WarehouseManager.h"
@@ -33,6 +34,7 @@ const char* PurchaseKindName(BalancePurchase::Kind kind) {
     case BalancePurchase::Kind::Building: return "building";
     case BalancePurchase::Kind::Waiter: return "waiter";
     case BalancePurchase::Kind::Product: return "product";
+    case BalancePurchase::Kind::Upgrade: return "upgrade";
   }
   return "building";
 }
@@ -126,5 +128,24 @@ void BalanceRecorder::LookForPurchases() {
       if (kinds[i].unlock && !unlocked_[i] && !first) Buy(BalancePurchase::Kind::Product, kinds[i].title, kinds[i].price);
       unlocked_[i] = kinds[i].unlock;
     }
+  }
+  LookForUpgrades(first);
+}
+
+// Each level is its own purchase, though a sample may find a row several levels on.
+void BalanceRecorder::LookForUpgrades(bool first) {
+  const UpgradeManager* upgrades = UpgradeManager::Instance();
+  if (!upgrades || !upgrades->upgradeData) return;
+  const std::vector<UpgradeRow>& rows = upgrades->upgradeData->rows;
+  const std::vector<int>& levels = upgrades->levels.levels;
+  const std::size_t count = std::min(rows.size(), levels.size());
+  if (upgraded_.size() != count) upgraded_.assign(levels.begin(), levels.begin() + std::ptrdiff_t(count));
+  for (std::size_t i = 0; i < count; ++i) {
+    for (int level = upgraded_[i] + 1; !first && level <= levels[i]; ++level) {
+      const long long price = level <= rows[i].Levels() ? rows[i].prices[std::size_t(level - 1)] : 0;
+      Buy(BalancePurchase::Kind::Upgrade, std::string(UpgradeKindName(rows[i].kind)) + " " + std::to_string(level),
+          price);
+    }
+    upgraded_[i] = levels[i];
   }
 }

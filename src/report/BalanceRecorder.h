@@ -1,8 +1,8 @@
 #pragma once
 // Follows a run for its balance report. After every frame it only compares the game time with the next sample's
 // (and the bot's errand with the last one seen); once a game second it reads the balance, the customer tally and
-// what is bought. Purchases are found by comparing the buildings', the roster's and the catalogue's states with
-// the previous sample's, so the game itself is not touched.
+// what is bought. Purchases are found by comparing the buildings', the roster's, the catalogue's and the upgrades'
+// states with the previous sample's, so the game itself is not touched.
 //
 //   BalanceRecorder recorder(engine, &bot);
 //   for (...) { bot.BeforeFrame(); engine.Frame(1.f / 60.f); recorder.AfterFrame(); }
@@ -43,6 +43,7 @@ class BalanceRecorder {
   void Sample();
   void FindBuildings(const platform::Scene& scene);
   void LookForPurchases();
+  void LookForUpgrades(bool first);
   void TrackErrand();
   void Buy(BalancePurchase::Kind kind, const std::string& what, long long price);
 
@@ -54,6 +55,7 @@ class BalanceRecorder {
   std::vector<Watched> buildings_;
   std::vector<bool> hired_;     ///< by roster entry, at the previous sample
   std::vector<bool> unlocked_;  ///< by catalogue entry, at the previous sample
+  std::vector<int> upgraded_;   ///< level by upgrade row, at the previous sample
   int errand_ = 0;              ///< AutoplayBot::Errand, as an int to keep the bot's header out of this one
   double errandSince_ = 0.0;
 };

@@ -20,7 +20,7 @@ constexpr double kSoldTop = 385, kSoldBottom = 525;
 constexpr double kPerMinuteTop = 565, kPerMinuteBottom = 685;
 constexpr double kErrandsTop = 722, kErrandsBottom = 748;
 constexpr double kLabelGap = 12;            // a purchase name's line height, as the names stand upright
-constexpr std::size_t kLabelChars = 16;     // longer names are cut, with the whole name in the tooltip
+constexpr std::size_t kLabelChars = 14;     // longer names are cut, with the whole name in the tooltip
 constexpr std::size_t kMostPoints = 2400;   // two points per pixel column of a plot at most
 
 const char* const kKindNames[] = {"phones", "tablets", "laptops", "monitors", "televisions"};
@@ -42,6 +42,7 @@ const char* PurchaseColour(BalancePurchase::Kind kind) {
     case BalancePurchase::Kind::Building: return "#6b4f2a";
     case BalancePurchase::Kind::Waiter: return "#8e5bd0";
     case BalancePurchase::Kind::Product: return "#1d8a99";
+    case BalancePurchase::Kind::Upgrade: return "#c2410c";
   }
   return "#6b4f2a";
 }
@@ -345,7 +346,8 @@ void WriteBalanceSvg(const BalanceRecord& record, std::ostream& out) {
               {"earned " + Whole(last.earned), kEarnedColour},
               {"bought: building", PurchaseColour(BalancePurchase::Kind::Building)},
               {"waiter", PurchaseColour(BalancePurchase::Kind::Waiter)},
-              {"product kind", PurchaseColour(BalancePurchase::Kind::Product)}});
+              {"product kind", PurchaseColour(BalancePurchase::Kind::Product)},
+              {"upgrade", PurchaseColour(BalancePurchase::Kind::Upgrade)}});
 
   int highestSold = 0;
   for (int v : last.soldByKind) highestSold = std::max(highestSold, v);

@@ -22,7 +22,7 @@ std::string Read(const std::string& path) {
 }  // namespace
 
 // The report of a bot's ten minutes from a fresh save tells what the summary tells: the same balance, earnings and
-// sales, and a mark for every building, waiter and product kind bought.
+// sales, and a mark for every building, waiter, product kind and upgrade level bought.
 TEST(BalanceReport, OfABotRunShowsWhatTheSummarySays) {
   const std::string save = testing_app::TempPath("report.db"), svgPath = testing_app::TempPath("report.svg");
   testing_app::RemoveSave(save);
@@ -67,6 +67,10 @@ TEST(BalanceReport, OfABotRunShowsWhatTheSummarySays) {
   EXPECT_EQ(marked["waiter"], summary["staff"]["hired"].get<long long>() - start["staff"]["hired"].get<long long>());
   EXPECT_EQ(marked["product"],
             summary["warehouse"]["unlocked"].get<long long>() - start["warehouse"]["unlocked"].get<long long>());
+  long long upgradeLevels = 0;
+  if (summary.contains("upgrades"))
+    for (const auto& level : summary["upgrades"]) upgradeLevels += level.get<long long>();
+  EXPECT_EQ(marked["upgrade"], upgradeLevels);
   // Everything marked was paid in full during the run; the rest went into a building still on offer.
   EXPECT_LE(paid, summary["goldSpent"].get<long long>());
   EXPECT_GT(paid, summary["goldSpent"].get<long long>() / 2);
