@@ -14,6 +14,8 @@ namespace {
 
 // The field of view of a rig without a camera of its own (as the engine's camera defaults to).
 constexpr float kDefaultFieldOfView = 60.f;
+// The heads-up display measures the screen's shorter side as this many canvas units.
+constexpr float kCanvasShorterSide = 1080.f;
 
 float Radians(float degrees) { return degrees * 0.017453292f; }
 
@@ -29,9 +31,20 @@ const platform::Camera* CameraFollow::OwnCamera() const { return gameObject().Ge
 
 platform::Quat CameraFollow::Rotation() const { return platform::EulerToQuat({pitch, 0.f, 0.f}); }
 
-float CameraFollow::DepthForAspect(float aspect, float fieldOfView) const {
+CameraFollow::Band CameraFollow::ClearBand() const {
+  const auto& screen = engine().screen;
+  if (screen.width <= 0 || screen.height <= 0) return {};
+  const float height = float(screen.height);
+  // The canvas measures the part above the banner, so its units follow the shorter of the width and that part.
+  const float unit = std::min(float(screen.width), height - screen.bottomInset) / kCanvasShorterSide;
+  const float bar = std::max(0.f, topBar) * unit;
+  Band band{std::clamp(screen.bottomInset / height, 0.f, 0.5f), 1.f - std::clamp(bar / height, 0.f, 0.4f)};
+  return band;
+}
+
+float CameraFollow::DepthFor(float aspect, Band band, float fieldOfView) const {
   const float halfHeight = std::tan(Radians(std::clamp(fieldOfView, 1.f, 170.f)) * 0.5f);
-  const float shorter = std::min(aspect > 0.f ? aspect : 1.f, 1.f);
+  const float shorter = std::min(aspect > 0.f ? aspect : 1.f, band.top - band.bottom);
   return floorSpan / (2.f * halfHeight * shorter);
 }
 
@@ -41,11 +54,13 @@ Vec3 CameraFollow::DesiredPosition() const {
   const platform::Camera* camera = OwnCamera();
   const float fieldOfView = camera ? camera->fieldOfView : kDefaultFieldOfView;
   const float aspect = camera ? camera->aspect() : 1.f;
-  // The target lies `below` radians under the view's axis, which puts it at targetScreenY on the screen.
+  // The target lies `below` radians under the view's axis, which puts it at targetScreenY in the clear band.
+  const Band band = ClearBand();
+  const float screenY = band.bottom + std::clamp(targetScreenY, 0.f, 1.f) * (band.top - band.bottom);
   const float tanHalf = std::tan(Radians(fieldOfView) * 0.5f);
-  const float below = std::atan((1.f - 2.f * std::clamp(targetScreenY, 0.f, 1.f)) * tanHalf);
+  const float below = std::atan((1.f - 2.f * screenY) * tanHalf);
   const float down = Radians(pitch) + below;
-  const float range = DepthForAspect(aspect, fieldOfView) / std::cos(below);
+  const float range = DepthFor(aspect, band, fieldOfView) / std::cos(below);
   return followed->transform().position() + Vec3(0.f, std::sin(down), -std::cos(down)) * range;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The main camera's rig: a high three-quarter view that looks down on the shop keeper from behind (−z), with the
-// shop keeper below the middle of the screen so that more of the store ahead is in view. Its distance follows the
-// window's shape: the shorter side of the screen always spans `floorSpan` metres at the shop keeper, so a portrait
-// phone and a landscape window show a like amount of store. The camera glides after its target so that the view
-// never jerks.
+// shop keeper below the middle of the screen so that more of the store ahead is in view. It frames the part of the
+// screen the interface leaves clear: below the heads-up display's top bar (`topBar`) and above the ad banner (the
+// screen's bottomInset). Its distance follows the window's shape: the shorter of the screen's width and that clear
+// height always spans `floorSpan` metres at the shop keeper, so a portrait phone and a landscape window show a like
+// amount of store, and in landscape, where the bar runs across the shorter side, nothing it frames sits under the
+// bar. The camera glides after its target so that the view never jerks.
 //
 // The camera stays tens of metres up (at least `floorSpan` / 2 / tan(fieldOfView / 2) along the view), far above
 // the store's 3 m walls and the street's lamps, so nothing stands between it and the floor it frames.
@@ -23,8 +25,10 @@ class CameraFollow : public platform::ComponentOf<CameraFollow> {
   float pitch = 55.f;
   /// World units of floor across the screen's shorter side, measured at the target's depth.
   float floorSpan = 17.f;
-  /// Where the target sits on the screen: 0 the bottom edge, 0.5 the middle, 1 the top.
+  /// Where the target sits in the clear part of the screen: 0 its bottom edge, 0.5 its middle, 1 its top.
   float targetScreenY = 0.4f;
+  /// The height of the heads-up display's top bar, in canvas units of the screen's shorter side (1080 units).
+  float topBar = 0.f;
   /// How quickly the camera closes the distance, per second of game time (higher is stiffer).
   float followSpeed = 6.f;
 
@@ -36,9 +40,15 @@ class CameraFollow : public platform::ComponentOf<CameraFollow> {
   platform::Vec3 DesiredPosition() const;
   /// The rig's fixed view direction.
   platform::Quat Rotation() const;
-  /// Distance from the camera to the target along the view direction that makes the screen's shorter side span
-  /// `floorSpan` at the target, for a screen of `aspect` (width / height) and a vertical field of view in degrees.
-  float DepthForAspect(float aspect, float fieldOfView) const;
+  /// The clear part of the screen, as shares of its height from the bottom edge (0 ≤ bottom < top ≤ 1).
+  struct Band {
+    float bottom = 0.f, top = 1.f;
+  };
+  Band ClearBand() const;
+  /// Distance from the camera to the target along the view direction that makes the shorter of the screen's width
+  /// and the band's height span `floorSpan` at the target, for a screen of `aspect` (width / height) and a
+  /// vertical field of view in degrees.
+  float DepthFor(float aspect, Band band, float fieldOfView) const;
 
  private:
   platform::SceneObject* Followed() const;

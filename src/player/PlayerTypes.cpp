@@ -21,5 +21,6 @@ void RegisterPlayerTypes() {
       .Field("pitch", &CameraFollow::pitch)
       .Field("floorSpan", &CameraFollow::floorSpan)
       .Field("targetScreenY", &CameraFollow::targetScreenY)
+      .Field("topBar", &CameraFollow::topBar)
       .Field("followSpeed", &CameraFollow::followSpeed);
 }

@@ -160,9 +160,26 @@ TEST_F(AdNetworkTest, OnlyOneFullScreenAdShowsAtATime) {
 }
 
 TEST_F(AdNetworkTest, TheInterfaceKeepsClearOfTheBannerStrip) {
-  EXPECT_FLOAT_EQ(AdNetwork::BannerHeight(540, 960), 75.f);    // 50 points on a 360-point-wide phone
-  EXPECT_FLOAT_EQ(AdNetwork::BannerHeight(1080, 2400), 270.f); // a tall phone: 90 points
-  EXPECT_FLOAT_EQ(AdNetwork::BannerHeight(960, 540), 85.f);    // landscape: 32 points
+  struct Size {
+    int width, height;
+    float banner;
+  };
+  const Size sizes[] = {
+      {540, 960, 75.f},     // 50 points on a 360-point-wide phone
+      {1080, 2400, 270.f},  // a tall phone: 90 points
+      {360, 640, 50.f},
+      {960, 540, 48.f},     // landscape: the 360 points run up the shorter side, and 360 points high hold 32
+      {1920, 1080, 96.f},
+      {1280, 720, 64.f},
+  };
+  for (const Size& s : sizes) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    EXPECT_FLOAT_EQ(AdNetwork::BannerHeight(s.width, s.height), s.banner);
+    // Turned on its side a screen never gets a banner that takes a larger share of its height.
+    EXPECT_LE(AdNetwork::BannerHeight(s.width, s.height) / float(s.height),
+              AdNetwork::BannerHeight(std::min(s.width, s.height), std::max(s.width, s.height)) /
+                  float(std::max(s.width, s.height)) * 1.2f);
+  }
   platform::Scene& scene = engine.scenes.CreateScene("Test");
   auto canvasObject = std::make_unique<platform::SceneObject>("Canvas");
   auto& canvas = canvasObject->AddComponent<platform::Canvas>();

@@ -182,7 +182,7 @@ TEST(AudioClips, MakesEachGameClipOnceWithThePromisedLength) {
     const char* name;
     float minSeconds, maxSeconds;
   };
-  const Case cases[] = {{"BackgroundMusic", 30.f, 60.f}, {"GetMoney", 0.1f, 1.f}, {"UseMoney", 0.03f, 0.3f},
+  const Case cases[] = {{"BackgroundMusic", 60.f, 120.f}, {"GetMoney", 0.1f, 1.f}, {"UseMoney", 0.03f, 0.3f},
                         {"Give", 0.1f, 1.f},             {"PickUp", 0.05f, 0.5f}, {"Click", 0.02f, 0.2f},
                         {"Unlock", 0.5f, 2.f}};
   AudioClips clips;
@@ -229,6 +229,27 @@ TEST(AudioClips, MusicLoopsWithoutASeam) {
   int tail = 0;
   for (size_t i = samples.size() - 4410; i < samples.size(); ++i) tail = std::max(tail, std::abs(int(samples[i])));
   EXPECT_GT(tail, 1000);
+}
+
+// A loop that repeats a part of itself sooner is heard as repeating sooner: at no shift shorter than a minute, in
+// steps of an eighth note (the music's grid), does the music line up with itself.
+TEST(AudioClips, MusicRunsMoreThanAMinuteBeforeItRepeats) {
+  AudioClips clips;
+  const auto samples = clips.Get("BackgroundMusic")->samples();
+  const size_t n = samples.size();
+  ASSERT_GE(n, size_t(60 * 44100));
+  double energy = 0;
+  for (std::int16_t s : samples) energy += double(s) * s;
+  const size_t eighth = size_t(0.3 * 44100);
+  for (size_t shift = eighth; shift < size_t(60 * 44100); shift += eighth) {
+    double difference = 0;
+    for (size_t i = 0; i < n; i += 7) {  // every seventh sample is plenty to tell
+      const double d = double(samples[i]) - samples[(i + shift) % n];
+      difference += d * d;
+    }
+    // Two unrelated stretches differ by about twice the energy; a repeat by almost nothing.
+    ASSERT_GT(difference * 7, 0.2 * energy) << "repeats after " << double(shift) / 44100 << " s";
+  }
 }
 
 namespace {

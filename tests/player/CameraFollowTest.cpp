@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Scene.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/ui/Camera.h"
 
 using platform::Vec3;
@@ -19,10 +20,12 @@ constexpr float kWallHeight = 3.f;
 
 struct ScreenCase {
   int width, height;
+  bool banner = false;  // an ad banner along the bottom
 };
 
 std::string ScreenName(const ::testing::TestParamInfo<ScreenCase>& info) {
-  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+         (info.param.banner ? "_banner" : "");
 }
 
 class CameraFollowTest : public ::testing::Test {
@@ -52,28 +55,44 @@ class CameraFollowTest : public ::testing::Test {
 
 class CameraFollowOnScreens : public CameraFollowTest, public ::testing::WithParamInterface<ScreenCase> {};
 
-TEST_P(CameraFollowOnScreens, TheShorterSideSpansTheFloorSpanWithTheTargetBelowTheMiddle) {
+TEST_P(CameraFollowOnScreens, TheClearPartOfTheScreenFramesTheFloorSpanWithTheTargetBelowItsMiddle) {
   const ScreenCase screen = GetParam();
   engine.screen = {screen.width, screen.height};
+  std::shared_ptr<platform::BannerView> banner;
+  if (screen.banner) {
+    banner = platform::BannerView::Create(engine.System<platform::AdNetwork>(), "unit", platform::AdSize::FullWidth,
+                                          platform::AdPosition::Bottom);
+    banner->LoadAd(platform::AdRequest::Builder().Build());
+  }
+  rig->topBar = 200.f;
   Settle();
+  const float bottomInset = screen.banner ? platform::AdNetwork::BannerHeight(screen.width, screen.height) : 0.f;
+  ASSERT_FLOAT_EQ(engine.screen.bottomInset, bottomInset);
+  // The clear part: above the banner, below a top bar of 200 of the 1080 units across the canvas's shorter side.
+  const float unit = std::min(float(screen.width), screen.height - bottomInset) / 1080.f;
+  const float clearBottom = bottomInset, clearTop = screen.height - 200.f * unit;
   const Vec3 t = target->transform().position();
   const Vec3 at = OnScreen(t);
   EXPECT_NEAR(at.x, screen.width * 0.5f, 1.f);
-  EXPECT_NEAR(at.y, screen.height * rig->targetScreenY, 2.f) << "below the middle: more of the store ahead shows";
+  EXPECT_NEAR(at.y, clearBottom + (clearTop - clearBottom) * rig->targetScreenY, 2.f)
+      << "below the middle of the clear part: more of the store ahead shows";
 
-  // Across the target, perpendicular to the view, the shorter side holds exactly floorSpan metres.
+  // Across the target, perpendicular to the view, the shorter of the width and the clear height holds exactly
+  // floorSpan metres, so in landscape the top bar covers none of it.
   const float half = rig->floorSpan * 0.5f;
-  const bool portrait = screen.width <= screen.height;
-  const Vec3 across = portrait ? Vec3(half, 0.f, 0.f) : camera->transform().rotation() * Vec3(0.f, half, 0.f);
+  const bool acrossWidth = float(screen.width) <= clearTop - clearBottom;
+  const Vec3 across = acrossWidth ? Vec3(half, 0.f, 0.f) : camera->transform().rotation() * Vec3(0.f, half, 0.f);
   const Vec3 a = OnScreen(t - across), b = OnScreen(t + across);
-  const float shorter = float(std::min(screen.width, screen.height));
-  EXPECT_NEAR(portrait ? b.x - a.x : b.y - a.y, shorter, shorter * 0.01f);
+  const float shorter = std::min(float(screen.width), clearTop - clearBottom);
+  EXPECT_NEAR(acrossWidth ? b.x - a.x : b.y - a.y, shorter, shorter * 0.01f);
+  if (!acrossWidth) EXPECT_LE(std::max(a.y, b.y), clearTop + 1.f);
   EXPECT_GT(camera->transform().position().y, kWallHeight * 4.f) << "high above the walls, which never come between";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CameraFollowOnScreens,
                          ::testing::Values(ScreenCase{540, 960}, ScreenCase{360, 640}, ScreenCase{1080, 1920},
-                                           ScreenCase{1280, 720}, ScreenCase{1920, 1080}, ScreenCase{700, 700}),
+                                           ScreenCase{1280, 720}, ScreenCase{1920, 1080}, ScreenCase{700, 700},
+                                           ScreenCase{540, 960, true}, ScreenCase{1920, 1080, true}),
                          ScreenName);
 
 TEST_F(CameraFollowTest, GlidesAfterAMovedTargetWithoutJumping) {

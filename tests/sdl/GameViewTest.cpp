@@ -15,6 +15,7 @@
 #include "platform/Scene.h"
 #include "platform/sdl/Snapshot.h"
 #include "sdl/VirtualDisplay.h"
+#include "support/FullStore.h"
 #include "support/SignInDialog.h"
 
 using platform::Color;
@@ -192,6 +193,35 @@ TEST_P(Hud, AFlyingCoinIsTheSizeOfTheBadgesCoin) {
   const platform::Vec2 icon = RectOf(*scene->Find("/Canvas/UiContent/MoneyBg/Icon")).size();
   EXPECT_NEAR(RectOf(*coin).size().x, icon.x, 1.f);
   EXPECT_NEAR(RectOf(*coin).size().y, icon.y, 1.f);
+}
+
+// In a window lying on its side the top bar runs across the shorter side: the store the camera frames at the
+// start, every fitting bought, lies below the bar, none of its product counters under the badge or a button.
+TEST_P(Hud, NoProductCounterOfABoughtStoreLiesUnderTheHudAtTheStart) {
+  SceneObject& shop = *scene->Find("/World/Shops/Shop1");
+  fullstore::BuyEverything(shop);
+  for (const auto& counter : shop.Find("Commoditys")->children()) {
+    counter->SetActive(true);
+    Paint(*counter, kMagenta);
+  }
+  for (int i = 0; i < 3 * 60; ++i) engine.Frame(kFrame);
+  engine.FindSystem<platform::UiSystem>()->LayoutAll();
+  std::vector<PixelRect> hud;
+  for (const char* name : {"MoneyBg", "SettingButton", "DailyTaskButton", "SignInButton"})
+    hud.push_back(RectOf(*scene->Find(std::string("/Canvas/UiContent/") + name)));
+  scene->Find("/Canvas/UiContent")->SetActive(false);  // to see what lies under it
+  const Image image = Shoot();
+  ASSERT_FALSE(image.empty());
+  int counters = 0, covered = 0;
+  for (int row = 0; row < image.height; ++row)
+    for (int x = 0; x < image.width; ++x) {
+      if (!LooksMagenta(image.ColorAt(x, row))) continue;
+      ++counters;
+      const platform::Vec2 at(float(x) + 0.5f, float(image.height - 1 - row) + 0.5f);
+      for (const PixelRect& r : hud) covered += at.x > r.lo.x && at.x < r.hi.x && at.y > r.lo.y && at.y < r.hi.y;
+    }
+  EXPECT_GT(counters, image.width * image.height / 200) << "the counters are in view";
+  EXPECT_EQ(covered, 0) << "pixels of counters under the heads-up display";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Hud,

@@ -65,20 +65,21 @@ TEST_F(MixerAudio, AOneShotEndsWhenItsClipHasPlayedThrough) {
   EXPECT_FALSE(mixer->IsPlaying(1));
 }
 
-TEST_F(MixerAudio, RestartingAVoiceReplacesItsSoundAndFreesChannelsAreReused) {
+TEST_F(MixerAudio, RestartingAVoiceReplacesItsSoundAndAnyNumberPlayAtOnce) {
   const auto clip = Tone("Hum", 2.f);
   mixer->Start(1, clip, 1.f, true);
-  mixer->Start(1, clip, 1.f, true);
-  mixer->Start(2, clip, 1.f, true);
-  const int channels = mixer->channelCount();
-  for (platform::VoiceId v = 3; v < 40; ++v) mixer->Start(v, clip, 1.f, true);
-  EXPECT_GE(mixer->channelCount(), 39) << "channels grow when every one is busy";
-  EXPECT_GE(channels, 2);
-  for (platform::VoiceId v = 1; v < 40; ++v) EXPECT_TRUE(mixer->IsPlaying(v)) << v;
+  mixer->Start(1, Tone("Tick", 0.05f), 1.f, false);  // the loop is replaced by the one-shot
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (mixer->IsPlaying(1) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(mixer->IsPlaying(1)) << "the restarted voice ended with its new clip";
+  for (platform::VoiceId v = 2; v < 40; ++v) mixer->Start(v, clip, 1.f, true);
+  for (platform::VoiceId v = 2; v < 40; ++v) EXPECT_TRUE(mixer->IsPlaying(v)) << v;
   mixer->Stop(5);
   mixer->Start(100, clip, 1.f, false);
   EXPECT_TRUE(mixer->IsPlaying(100));
-  EXPECT_FALSE(mixer->IsPlaying(5)) << "its old channel now plays another voice";
+  EXPECT_FALSE(mixer->IsPlaying(5));
+  EXPECT_TRUE(mixer->IsPlaying(6));
 }
 
 TEST_F(MixerAudio, SeveralSourcesOfOneObjectSoundTogether) {

@@ -12,8 +12,8 @@ namespace platform {
 
 namespace {
 
-// A 360-point-wide screen is the phone the banner sizes are given for.
-constexpr float kPointsWide = 360.f;
+// A phone's shorter side is 360 points: the density the banner sizes are given for, in portrait and in landscape.
+constexpr float kPointsShorter = 360.f;
 // The close button: a square of this share of the screen's shorter side (never under a fingertip's 44 pixels),
 // this share away from the top-right corner.
 constexpr float kCloseShare = 0.1f;
@@ -111,7 +111,7 @@ void AdNetwork::Report(const AdObject& ad, const std::string& what) const {
 // --- What shows -------------------------------------------------------------------------------------------------
 
 float AdNetwork::BannerHeight(int width, int height) {
-  const float pixelsPerPoint = float(width) / kPointsWide;
+  const float pixelsPerPoint = float(std::min(width, height)) / kPointsShorter;
   const float pointsHigh = float(height) / pixelsPerPoint;
   const float points = pointsHigh <= 400.f ? 32.f : pointsHigh <= 720.f ? 50.f : 90.f;
   return std::round(points * pixelsPerPoint);

@@ -78,8 +78,8 @@ class AdNetwork : public EngineSystem {
   Rect BannerRect() const;
   /// The banner that shows in that strip: loaded, not hidden; nullptr while there is none.
   const BannerView* VisibleBanner() const;
-  /// The height of a full-width banner on a screen of `width` × `height` pixels: 32, 50 or 90 points of a
-  /// 360-point-wide screen, by the screen's height in those points.
+  /// The height of a full-width banner on a screen of `width` × `height` pixels: 32, 50 or 90 points, by the
+  /// screen's height in points, where the screen's shorter side is 360 points (in either orientation).
   static float BannerHeight(int width, int height);
   /// Taps the close button of the full-screen ad now (what a tap on it does); false when none shows.
   bool CloseFullScreen();

@@ -2,7 +2,7 @@
 // The game's clip library: every sound is synthesised by the program (see ClipSynth.h), made when first asked for
 // by name and kept for the engine's life. Reach it through `engine.Service<AudioClips>()`.
 //
-// Names: "BackgroundMusic" (a 38.4 s loop), "GetMoney" (money collected), "UseMoney" (a payment into a building),
+// Names: "BackgroundMusic" (a 76.8 s loop), "GetMoney" (money collected), "UseMoney" (a payment into a building),
 // "Give" (a product handed to a customer), "PickUp" (a product picked up), "Click" (a button), "Unlock" (a
 // fanfare for something unlocked).
 //

@@ -91,8 +91,6 @@ class Mix {
     }
     Put(std::lround(start * kRate), burst);
   }
-  /// Adds another mix starting at `offset` samples.
-  void Add(const Mix& other, long offset) { Put(offset, other.data_); }
 
   /// 16-bit samples, scaled so that the loudest one reaches `peak` of full scale.
   std::vector<std::int16_t> ToPcm(double peak) const {
@@ -132,32 +130,56 @@ class Mix {
 long Samples(double seconds) { return std::lround(seconds * kRate); }
 
 // --- Background music -----------------------------------------------------------------------------------------
-// C – Am – F – G at 100 beats a minute, one chord a bar: a plucked arpeggio in eighths over a soft pad and a bass
-// on the half notes; every second pass a bell melody joins. Four passes of four bars make 38.4 s.
+// 100 beats a minute, one chord a bar: a plucked arpeggio in eighths over a soft pad and a bass on the half notes.
+// Eight sections of four bars (76.8 s) over three progressions, each section with a bell melody of its own (the
+// first and the last without), so the loop is more than a minute long before anything repeats.
 
 constexpr double kBeat = 0.6;
 constexpr double kBar = 4 * kBeat;
-constexpr int kBarsPerPass = 4;
-constexpr int kPasses = 4;
-constexpr double kMusicSeconds = kBar * kBarsPerPass * kPasses;
+constexpr int kBarsPerSection = 4;
 
-constexpr std::array<std::array<int, 4>, kBarsPerPass> kChords = {{
-    {60, 64, 67, 72}, {57, 60, 64, 69}, {57, 60, 65, 69}, {55, 59, 62, 67}}};
-constexpr std::array<int, kBarsPerPass> kBass = {48, 45, 41, 43};
+struct Chord {
+  std::array<int, 4> tones;
+  int bass;
+};
+constexpr Chord kC{{60, 64, 67, 72}, 48}, kAm{{57, 60, 64, 69}, 45}, kF{{57, 60, 65, 69}, 41},
+    kG{{55, 59, 62, 67}, 43}, kEm{{55, 59, 64, 67}, 40}, kDm{{57, 62, 65, 69}, 38};
+using Progression = std::array<Chord, kBarsPerSection>;
+constexpr Progression kVerse{kC, kAm, kF, kG}, kLift{kF, kG, kEm, kAm}, kTurn{kDm, kG, kC, kAm};
+
+using Melody = std::array<std::array<int, 4>, kBarsPerSection>;  // one note a beat
+constexpr Melody kMelodies[] = {
+    {{{76, 74, 72, 67}, {72, 71, 69, 64}, {69, 72, 77, 76}, {74, 71, 67, 74}}},
+    {{{77, 76, 72, 69}, {71, 74, 79, 74}, {76, 71, 67, 71}, {72, 69, 64, 69}}},
+    {{{72, 76, 79, 76}, {76, 72, 69, 72}, {77, 72, 69, 65}, {67, 71, 74, 79}}},
+    {{{74, 77, 81, 77}, {79, 74, 71, 74}, {72, 76, 79, 84}, {81, 76, 72, 69}}},
+    {{{69, 72, 77, 72}, {74, 71, 67, 62}, {71, 67, 64, 67}, {69, 72, 76, 81}}},
+    {{{84, 79, 76, 79}, {81, 76, 72, 76}, {77, 81, 84, 81}, {79, 74, 71, 67}}},
+};
+
+struct Section {
+  const Progression* chords;
+  int melody;  ///< index into kMelodies; -1 for none
+  bool lowArpeggio;  ///< the arpeggio's second pattern, which turns at the chord's third instead of its top
+};
+constexpr Section kSong[] = {{&kVerse, -1, false}, {&kVerse, 0, false}, {&kLift, 1, true}, {&kVerse, 2, true},
+                             {&kTurn, 3, false},   {&kLift, 4, false},  {&kVerse, 5, true}, {&kTurn, -1, true}};
+constexpr double kMusicSeconds = kBar * kBarsPerSection * double(std::size(kSong));
+
 constexpr std::array<int, 8> kArpeggio = {0, 1, 2, 3, 2, 1, 2, 1};
-constexpr std::array<std::array<int, 4>, kBarsPerPass> kMelody = {{
-    {76, 74, 72, 67}, {72, 71, 69, 64}, {69, 72, 77, 76}, {74, 71, 67, 74}}};
+constexpr std::array<int, 8> kLowArpeggio = {0, 2, 1, 2, 0, 2, 1, 3};
 
-void AddArpeggioBar(Mix& mix, double barStart, const std::array<int, 4>& chord) {
+void AddArpeggioBar(Mix& mix, double barStart, const Chord& chord, bool low) {
   const Envelope pluck{0.004, 0.35, 0.08};
-  for (size_t i = 0; i < kArpeggio.size(); ++i)
-    mix.Note(barStart + double(i) * kBeat / 2, 1.2, MidiToHz(chord[size_t(kArpeggio[i])]), 0.22, pluck, kPluck);
+  const auto& pattern = low ? kLowArpeggio : kArpeggio;
+  for (size_t i = 0; i < pattern.size(); ++i)
+    mix.Note(barStart + double(i) * kBeat / 2, 1.2, MidiToHz(chord.tones[size_t(pattern[i])]), 0.22, pluck, kPluck);
 }
 
-void AddPadBar(Mix& mix, double barStart, const std::array<int, 4>& chord) {
+void AddPadBar(Mix& mix, double barStart, const Chord& chord) {
   const Envelope pad{0.35, 3.0, 0.5};
   for (int tone = 0; tone < 3; ++tone) {
-    const double hz = MidiToHz(chord[size_t(tone)]);
+    const double hz = MidiToHz(chord.tones[size_t(tone)]);
     mix.Note(barStart, kBar + 0.4, hz * 0.9975, 0.05, pad, kPure);  // two detuned voices: a slow chorus
     mix.Note(barStart, kBar + 0.4, hz * 1.0025, 0.05, pad, kPure);
   }
@@ -169,26 +191,27 @@ void AddBassBar(Mix& mix, double barStart, int root) {
   mix.Note(barStart + 2 * kBeat, 1.2, MidiToHz(root), 0.3, bass, kWarm);
 }
 
-void AddMelodyPass(Mix& mix, double passStart) {
+void AddMelody(Mix& mix, double sectionStart, const Melody& melody) {
   const Envelope bell{0.003, 0.5, 0.1};
-  for (int bar = 0; bar < kBarsPerPass; ++bar)
+  for (int bar = 0; bar < kBarsPerSection; ++bar)
     for (int beat = 0; beat < 4; ++beat)
-      mix.Note(passStart + bar * kBar + beat * kBeat, 1.0, MidiToHz(kMelody[size_t(bar)][size_t(beat)]), 0.16, bell,
-               kBell);
+      mix.Note(sectionStart + bar * kBar + beat * kBeat, 1.0, MidiToHz(melody[size_t(bar)][size_t(beat)]), 0.16,
+               bell, kBell);
 }
 
 std::vector<std::int16_t> RenderMusic(int sampleCount) {
-  // One pass is rendered as a loop of its own, so the tails of its last bar ring into its first.
-  Mix pass(int(Samples(kBar * kBarsPerPass)), true);
-  for (int bar = 0; bar < kBarsPerPass; ++bar) {
-    AddArpeggioBar(pass, bar * kBar, kChords[size_t(bar)]);
-    AddPadBar(pass, bar * kBar, kChords[size_t(bar)]);
-    AddBassBar(pass, bar * kBar, kBass[size_t(bar)]);
-  }
+  // The song is a loop, so the tails of its last bar ring into its first.
   Mix song(sampleCount, true);
-  for (int p = 0; p < kPasses; ++p) {
-    song.Add(pass, Samples(p * kBar * kBarsPerPass));
-    if (p % 2 == 1) AddMelodyPass(song, p * kBar * kBarsPerPass);
+  double start = 0.0;
+  for (const Section& section : kSong) {
+    for (int bar = 0; bar < kBarsPerSection; ++bar) {
+      const Chord& chord = (*section.chords)[size_t(bar)];
+      AddArpeggioBar(song, start + bar * kBar, chord, section.lowArpeggio);
+      AddPadBar(song, start + bar * kBar, chord);
+      AddBassBar(song, start + bar * kBar, chord.bass);
+    }
+    if (section.melody >= 0) AddMelody(song, start, kMelodies[size_t(section.melody)]);
+    start += kBar * kBarsPerSection;
   }
   return song.ToPcm(0.6);
 }

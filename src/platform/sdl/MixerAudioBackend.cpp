@@ -1,16 +1,8 @@
 #include "platform/sdl/MixerAudioBackend.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-
 #include "platform/sdl/SystemAllocations.h"
 
 namespace platform::sdl {
-
-namespace {
-constexpr int kFirstChannels = 16;
-}
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& why) {
   BeginSystemAllocations();  // until the device closes, in the destructor
@@ -19,97 +11,58 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& why) {
     EndSystemAllocations();
     return nullptr;
   }
+  // The format stays 16-bit (SDL_mixer only lets the rate and the channels change); the mixer follows those.
   if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
     why = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     EndSystemAllocations();
     return nullptr;
   }
-  std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
-  Mix_QuerySpec(&backend->frequency_, &backend->format_, &backend->deviceChannels_);
-  backend->channels_ = Mix_AllocateChannels(kFirstChannels);
-  backend->channelVoices_.assign(std::size_t(backend->channels_), 0);
+  int frequency = AudioClip::kSampleRate, channels = 2;
+  Uint16 format = AUDIO_S16SYS;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend(frequency, channels));
+  Mix_HookMusic(&MixerAudioBackend::Fill, backend.get());
   return backend;
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
-  Mix_HaltChannel(-1);
-  for (auto& [clip, sound] : sounds_) Mix_FreeChunk(sound.chunk);
+  Mix_HookMusic(nullptr, nullptr);  // SDL_mixer takes its own lock, so no fill runs after this
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   EndSystemAllocations();
 }
 
-Mix_Chunk* MixerAudioBackend::ChunkOf(const std::shared_ptr<const AudioClip>& clip) {
-  auto [it, added] = sounds_.try_emplace(clip.get());
-  Sound& sound = it->second;
-  if (!added) return sound.chunk;
-  sound.clip = clip;
-  const auto samples = clip->samples();
-  SDL_AudioCVT cvt;
-  SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip->channels()), clip->sampleRate(), format_, Uint8(deviceChannels_),
-                    frequency_);
-  cvt.len = int(samples.size_bytes());
-  sound.bytes.assign(std::size_t(cvt.len) * std::size_t(std::max(cvt.len_mult, 1)), 0);
-  if (!samples.empty()) std::memcpy(sound.bytes.data(), samples.data(), samples.size_bytes());
-  cvt.buf = sound.bytes.data();
-  if (cvt.needed) SDL_ConvertAudio(&cvt);
-  sound.bytes.resize(std::size_t(cvt.needed ? cvt.len_cvt : cvt.len));
-  sound.chunk = Mix_QuickLoad_RAW(sound.bytes.data(), Uint32(sound.bytes.size()));
-  return sound.chunk;
-}
-
-int MixerAudioBackend::ChannelOf(VoiceId voice) const {
-  const auto it = voiceChannels_.find(voice);
-  if (it == voiceChannels_.end()) return -1;
-  const int channel = it->second;
-  return channelVoices_[std::size_t(channel)] == voice ? channel : -1;
-}
-
-int MixerAudioBackend::FreeChannel() {
-  for (int c = 0; c < channels_; ++c)
-    if (!Mix_Playing(c)) return c;
-  const int first = channels_;
-  channels_ = Mix_AllocateChannels(channels_ * 2);
-  channelVoices_.resize(std::size_t(channels_), 0);
-  return first < channels_ ? first : -1;
+void MixerAudioBackend::Fill(void* self, Uint8* stream, int bytes) {
+  auto& backend = *static_cast<MixerAudioBackend*>(self);
+  const std::lock_guard lock(backend.mutex_);
+  backend.mixer_.Mix({reinterpret_cast<std::int16_t*>(stream), std::size_t(bytes) / sizeof(std::int16_t)});
 }
 
 void MixerAudioBackend::Start(VoiceId voice, std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
-  Stop(voice);
-  if (!clip) return;
-  Mix_Chunk* chunk = ChunkOf(clip);
-  const int channel = chunk ? FreeChannel() : -1;
-  if (channel < 0) return;
-  Mix_Volume(channel, int(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
-  if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return;
-  channelVoices_[std::size_t(channel)] = voice;
-  voiceChannels_[voice] = channel;
+  if (clip) clip->samples();  // a synthesised clip is made here, on the main thread, not under the lock
+  const std::lock_guard lock(mutex_);
+  mixer_.Start(voice, std::move(clip), volume, loop);
 }
 
 void MixerAudioBackend::Stop(VoiceId voice) {
-  const int channel = ChannelOf(voice);
-  if (channel >= 0) {
-    Mix_HaltChannel(channel);
-    channelVoices_[std::size_t(channel)] = 0;
-  }
-  voiceChannels_.erase(voice);
+  const std::lock_guard lock(mutex_);
+  mixer_.Stop(voice);
 }
 
 void MixerAudioBackend::SetVolume(VoiceId voice, float volume) {
-  const int channel = ChannelOf(voice);
-  if (channel >= 0) Mix_Volume(channel, int(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+  const std::lock_guard lock(mutex_);
+  mixer_.SetVolume(voice, volume);
 }
 
 bool MixerAudioBackend::IsPlaying(VoiceId voice) const {
-  const int channel = ChannelOf(voice);
-  return channel >= 0 && Mix_Playing(channel) != 0;
+  const std::lock_guard lock(mutex_);
+  return mixer_.IsPlaying(voice);
 }
 
 void MixerAudioBackend::StopAll() {
-  Mix_HaltChannel(-1);
-  std::fill(channelVoices_.begin(), channelVoices_.end(), 0);
-  voiceChannels_.clear();
+  const std::lock_guard lock(mutex_);
+  mixer_.StopAll();
 }
 
 }  // namespace platform::sdl

@@ -1,17 +1,16 @@
 #pragma once
-// The window's sound: plays the audio sources' voices through SDL_mixer, each voice on a mixer channel of its own,
-// so several sources of one object sound at once. The synthesised clips are converted to the device's format once
-// and kept while the back end lives.
-#include <map>
+// The window's sound: SDL_mixer opens the device and hands its buffer to our own VoiceMixer, which sums every
+// audio source's voice with headroom and a limiter, so a burst of coins never clips. SDL_mixer's channels stay
+// unused.
 #include <memory>
+#include <mutex>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/VoiceMixer.h"
 
 namespace platform::sdl {
 
@@ -29,29 +28,13 @@ class MixerAudioBackend final : public AudioBackend {
   bool IsPlaying(VoiceId voice) const override;
   void StopAll() override;
 
-  /// Mixer channels allocated so far (they grow when every one is busy).
-  int channelCount() const { return channels_; }
-
  private:
-  MixerAudioBackend() = default;
-  /// A clip in the device's format, made on first use.
-  struct Sound {
-    std::shared_ptr<const AudioClip> clip;
-    std::vector<Uint8> bytes;
-    Mix_Chunk* chunk = nullptr;
-  };
-  Mix_Chunk* ChunkOf(const std::shared_ptr<const AudioClip>& clip);
-  int FreeChannel();
-  /// The channel of a voice that still plays it, or -1.
-  int ChannelOf(VoiceId voice) const;
+  MixerAudioBackend(int frequency, int channels) : mixer_(frequency, channels) {}
+  /// SDL_mixer's hook, on the device's thread: fills `bytes` of the device's buffer.
+  static void Fill(void* self, Uint8* stream, int bytes);
 
-  int frequency_ = 44100;
-  Uint16 format_ = AUDIO_S16SYS;
-  int deviceChannels_ = 2;
-  int channels_ = 0;
-  std::map<const AudioClip*, Sound> sounds_;
-  std::unordered_map<VoiceId, int> voiceChannels_;
-  std::vector<VoiceId> channelVoices_;  // per channel, the voice it was last given (0: none)
+  mutable std::mutex mutex_;  // between the device's thread and the main thread
+  VoiceMixer mixer_;
 };
 
 }  // namespace platform::sdl
