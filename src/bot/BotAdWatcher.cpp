@@ -10,9 +10,11 @@ using platform::PointerEvent;
 bool BotAdWatcher::BeforeFrame() {
   const platform::AdNetwork* network = engine_.FindSystem<platform::AdNetwork>();
   if (!network || !network->showing()) {
+    if (seenAt_ >= 0) goneAt_ = engine_.time.unscaledTime;
     seenAt_ = -1.0;
     pressing_ = false;
-    return false;
+    // As a player's finger, it touches the game again a moment after the ad has gone, when the game takes it.
+    return engine_.time.unscaledTime - goneAt_ < platform::AdNetwork::kAfterCloseSeconds + 0.05;
   }
   stick_.Release();
   if (seenAt_ < 0) seenAt_ = engine_.time.unscaledTime;

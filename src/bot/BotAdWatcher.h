@@ -18,7 +18,8 @@ class BotAdWatcher {
 
   BotAdWatcher(platform::Engine& engine, JoystickDriver& stick) : engine_(engine), stick_(stick) {}
 
-  /// True while a full-screen ad covers the game: the bot deals with it and does nothing else this frame.
+  /// True while a full-screen ad covers the game, and for a moment after it has gone (presses that begin then do
+  /// not reach the game): the bot deals with it and does nothing else this frame.
   bool BeforeFrame();
   /// Ads the bot closed through their close button.
   int closed() const { return closed_; }
@@ -30,6 +31,7 @@ class BotAdWatcher {
   platform::Engine& engine_;
   JoystickDriver& stick_;
   double seenAt_ = -1.0;  // real time the bot first saw the ad on show
+  double goneAt_ = -1e9;  // real time the last ad it saw had gone
   bool pressing_ = false;
   int closed_ = 0;
 };

@@ -17,14 +17,14 @@ using testing_app::TempPath;
 namespace {
 
 // Once the game is on the screen and the finger has closed the sign-in dialog, it holds the joystick; a minute in,
-// the interstitial comes over the game. Two seconds later the finger taps its close button (top right of the
-// 540×960 window).
+// the interstitial comes over the game. Two seconds later the finger taps its close button (top right of the ad's
+// card, in the middle of the 540×960 window).
 constexpr const char* kDragThenCloseTheInterstitial =
     "2.0 down 270 700\n"
     "2.1 drag 270 660\n"
     "2.2 drag 270 620\n"
-    "64.0 down 497 43\n"
-    "64.1 up 497 43\n";
+    "64.0 down 443 331\n"
+    "64.1 up 443 331\n";
 
 }  // namespace
 

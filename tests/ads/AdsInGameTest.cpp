@@ -16,6 +16,9 @@
 #include "settings/AudioManager.h"
 #include "settings/SettingManager.h"
 #include "staff/WaiterManager.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "support/SignInDialog.h"
 #include "ui/UiManager.h"
 
 namespace {
@@ -115,6 +118,77 @@ TEST_F(AdsInGame, ADoubleSignInAdWatchedToTheEndClaimsTodayAndAnEarlyCloseDoesNo
   WatchToTheEnd();
   EXPECT_TRUE(signIn.TodayClaimed());
   EXPECT_EQ(AdsManager::instance->rewardsPaid[int(RewardAdType::DoubleSignIn)], 1);
+}
+
+// The screen rectangle of a laid-out interface element (screen-space canvases draw in screen pixels).
+platform::Rect ScreenRectOf(const platform::SceneObject& element) {
+  const auto corners = element.GetComponent<platform::RectTransform>()->GetWorldCorners();
+  platform::Vec2 lo(corners[0]), hi(corners[0]);
+  for (const auto& c : corners) {
+    lo = glm::min(lo, platform::Vec2(c));
+    hi = glm::max(hi, platform::Vec2(c));
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool Overlap(const platform::Rect& a, const platform::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// A finger that misses the close button by a little must not land on a heads-up button either.
+TEST_F(AdsInGame, TheAdsCloseButtonKeepsAFingersBreadthFromEveryHudButtonAtEveryWindowSize) {
+  struct Size {
+    int width, height;
+  };
+  const Size sizes[] = {{360, 640}, {540, 960}, {1080, 1920}, {1080, 2400}, {720, 1280},
+                        {1280, 720}, {1920, 1080}, {2400, 1080}, {800, 800}, {768, 1024}};
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    engine.screen.width = size.width;
+    engine.screen.height = size.height;
+    engine.Frame(kFrame);
+    engine.FindSystem<platform::UiSystem>()->LayoutAll();
+    platform::Rect close = platform::AdNetwork::CloseButton(size.width, size.height);
+    const float finger = 0.05f * float(std::min(size.width, size.height));
+    close = {close.x - finger, close.y - finger, close.width + 2 * finger, close.height + 2 * finger};
+    int buttons = 0;
+    for (auto* button : UiManager::Instance()->uiContent->GetComponentsInChildren<platform::Button>()) {
+      if (!button->gameObject().activeInHierarchy()) continue;
+      ++buttons;
+      EXPECT_FALSE(Overlap(close, ScreenRectOf(button->gameObject()))) << button->gameObject().Path();
+    }
+    EXPECT_GE(buttons, 3) << "the gear, the clipboard and the calendar at least";
+    EXPECT_GE(close.x, 0.f);
+    EXPECT_LE(close.x + close.width, float(size.width));
+  }
+}
+
+// An ad that closes by itself as the player reaches for its ×: the tap lands where the close button was, or on a
+// heads-up button, in the moments after; it must not open anything.
+TEST_F(AdsInGame, PressesThatBeginJustAfterAnAdClosesDoNotReachTheGame) {
+  ASSERT_TRUE(signin::CloseSignInDialog(engine));
+  const platform::Vec2 gear = ScreenRectOf(*UiManager::Instance()->uiContent->Find("SettingButton")).center();
+  struct Case {
+    float downAfter, upAfter;  // seconds after the close
+    bool opens;
+  };
+  const Case cases[] = {{0.f, 0.05f, false}, {0.2f, 0.25f, false}, {0.25f, 0.6f, false}, {0.4f, 0.45f, true}};
+  int pointer = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.downAfter);
+    Seconds(0.7f);  // the next ad loads
+    WaiterManager::Instance()->LookAds();
+    while (engine.time.timeScale == 0.f) engine.Frame(kFrame);  // it closes by itself
+    ++pointer;
+    Seconds(c.downAfter);
+    engine.input.QueuePointer({platform::PointerEvent::Kind::Down, gear, pointer});
+    Seconds(c.upAfter - c.downAfter);
+    engine.input.QueuePointer({platform::PointerEvent::Kind::Up, gear, pointer});
+    Seconds(0.5f);
+    EXPECT_EQ(UiManager::Instance()->SettingDialog()->activeSelf(), c.opens);
+    if (c.opens) UiManager::Instance()->HideSettingDialog();
+    Seconds(0.5f);
+  }
 }
 
 }  // namespace

@@ -15,10 +15,16 @@ namespace {
 // A phone's shorter side is 360 points: the density the banner sizes are given for, in portrait and in landscape.
 constexpr float kPointsShorter = 360.f;
 // The close button: a square of this share of the screen's shorter side (never under a fingertip's 44 pixels),
-// this share away from the top-right corner.
+// this share inside the top-right corner of the ad's card. The card's top edge stands this share of the screen's
+// height above the bottom, and its right edge this share of the width from the left: the middle of the screen,
+// where a game keeps none of its buttons, so a tap meant for the close button that comes as the ad closes by
+// itself lands on the store, which the next rule keeps from it.
 constexpr float kCloseShare = 0.1f;
 constexpr float kCloseMinimum = 44.f;
 constexpr float kCloseMarginShare = 0.03f;
+constexpr float kCardTopShare = 0.7f;
+constexpr float kCardRightShare = 0.9f;
+
 
 bool Contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
@@ -145,12 +151,16 @@ FullScreenAdView AdNetwork::FullScreenView() const {
   view.format = showing_->format();
   view.secondsLeft = std::max(0.f, CountdownSeconds() - shownFor_);
   view.rewardEarned = earned_;
-  const float w = float(engine_.screen.width), h = float(engine_.screen.height);
+  view.closeButton = CloseButton(engine_.screen.width, engine_.screen.height);
+  return view;
+}
+
+Rect AdNetwork::CloseButton(int width, int height) {
+  const float w = float(width), h = float(height);
   const float shorter = std::min(w, h);
   const float side = std::max(kCloseMinimum, kCloseShare * shorter);
   const float margin = kCloseMarginShare * shorter;
-  view.closeButton = Rect{w - margin - side, h - margin - side, side, side};
-  return view;
+  return Rect{w * kCardRightShare - margin - side, h * kCardTopShare - margin - side, side, side};
 }
 
 bool AdNetwork::CloseFullScreen() {
@@ -165,6 +175,7 @@ void AdNetwork::OnInput() {
   RunHandedOver();
   CompleteLoads();
   StepFullScreen();
+  if (!showing_) KeepPressesAfterClose();
   engine_.screen.bottomInset = BannerRect().height;
 }
 
@@ -216,17 +227,38 @@ void AdNetwork::TakePointer() {
   const Rect close = FullScreenView().closeButton;
   for (const PointerEvent& e : engine_.input.TakePointerEvents()) {
     if (!showing_) return;  // later events of the frame went to the ad that was there
-    if (e.kind == PointerEvent::Kind::Down && close.Contains(e.screen)) pressedClose_.push_back(e.pointerId);
+    if (e.kind == PointerEvent::Kind::Down) {
+      if (close.Contains(e.screen)) pressedClose_.push_back(e.pointerId);
+      if (!Contains(pressedOnAd_, e.pointerId)) pressedOnAd_.push_back(e.pointerId);
+    }
     if (e.kind != PointerEvent::Kind::Up) continue;
+    std::erase(pressedOnAd_, e.pointerId);
     const bool onClose = Contains(pressedClose_, e.pointerId) && close.Contains(e.screen);
     std::erase(pressedClose_, e.pointerId);
     if (onClose) Close(shownFor_ < CountdownSeconds());
   }
 }
 
+// A press that began on the ad, or in the moments after it closed, is kept from the game to its end: a finger that
+// reached for the close button as the ad closed by itself must not open what lies under it.
+void AdNetwork::KeepPressesAfterClose() {
+  const bool justClosed = now() - closedAt_ < AdNetwork::kAfterCloseSeconds;
+  if (!justClosed && pressedOnAd_.empty()) return;
+  for (const PointerEvent& e : engine_.input.TakePointerEvents()) {
+    bool keep = Contains(pressedOnAd_, e.pointerId);
+    if (e.kind == PointerEvent::Kind::Down && justClosed && !keep) {
+      pressedOnAd_.push_back(e.pointerId);
+      keep = true;
+    }
+    if (e.kind == PointerEvent::Kind::Up) std::erase(pressedOnAd_, e.pointerId);
+    if (!keep) engine_.input.QueuePointer(e);
+  }
+}
+
 void AdNetwork::Close(bool early) {
   const std::shared_ptr<AdObject> ad = showing_;
   showing_.reset();
+  closedAt_ = now();
   if (early) ++stats_.closedEarly;
   Report(*ad, early ? "closed before its countdown ended" : "closed");
   ad->RaiseClosed();

@@ -8,7 +8,8 @@
 //  2. loads whose delay has passed complete: filled or failed, by `settings.fill` (never, with AdFill::None);
 //  3. the full-screen ad on show opens, counts down, earns its reward, takes this frame's pointer events (a tap on
 //     the close button closes it; nothing under it sees them) and, when nobody closes it, closes itself
-//     `autoCloseSeconds` after its countdown;
+//     `autoCloseSeconds` after its countdown; once it has closed, presses that began on it and presses that begin
+//     within 0.3 s go on being taken, to their end, so a late tap meant for its close button reaches nothing;
 //  4. the screen's bottomInset becomes the height of the banner's strip, so the interface keeps clear of it.
 // All its delays are seconds of real time counted on the engine's frames: game time stands still behind a
 // full-screen ad.
@@ -57,6 +58,9 @@ struct FullScreenAdView {
 
 class AdNetwork : public EngineSystem {
  public:
+  /// Presses that begin this many real seconds after a full-screen ad closes are the ad's, not the game's.
+  static constexpr double kAfterCloseSeconds = 0.3;
+
   explicit AdNetwork(Engine& engine) : engine_(engine) {}
 
   AdNetworkSettings settings;
@@ -81,6 +85,9 @@ class AdNetwork : public EngineSystem {
   /// The height of a full-width banner on a screen of `width` × `height` pixels: 32, 50 or 90 points, by the
   /// screen's height in points, where the screen's shorter side is 360 points (in either orientation).
   static float BannerHeight(int width, int height);
+  /// Where a full-screen ad's close button lies on a screen of `width` × `height` pixels (origin bottom-left): at
+  /// the top right of the ad's card, in the middle of the screen.
+  static Rect CloseButton(int width, int height);
   /// Taps the close button of the full-screen ad now (what a tap on it does); false when none shows.
   bool CloseFullScreen();
 
@@ -109,6 +116,7 @@ class AdNetwork : public EngineSystem {
   void CompleteLoads();
   void StepFullScreen();
   void TakePointer();
+  void KeepPressesAfterClose();
   void Close(bool early);
   float CountdownSeconds() const;
   double now() const;
@@ -122,6 +130,8 @@ class AdNetwork : public EngineSystem {
   float shownFor_ = 0.f;     // real seconds it has been on the screen
   bool earned_ = false;
   std::vector<int> pressedClose_;  // pointers that went down on the close button
+  std::vector<int> pressedOnAd_;   // pointers that went down on the ad or just after it, until they come up
+  double closedAt_ = -1e9;         // real time the last full-screen ad closed
   AdNetworkStats stats_;
 };
 
