@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/l10n/Localization.h"
+#include "platform/l10n/RtlMirror.h"
 #include "platform/ui/Text.h"
 
 namespace platform {
@@ -38,6 +39,7 @@ void LocalizedText::OnDisable() {
 
 void RegisterL10nTypes() {
   ComponentRegistry::Global().Register<LocalizedText>("LocalizedText").Field("term", &LocalizedText::term_);
+  ComponentRegistry::Global().Register<RtlMirror>("RtlMirror");
 }
 
 }  // namespace platform

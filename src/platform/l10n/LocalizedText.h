@@ -35,7 +35,7 @@ class LocalizedText : public ComponentOf<LocalizedText> {
   bool reportedNoText_ = false;
 };
 
-/// Registers LocalizedText with the content loader.
+/// Registers LocalizedText and RtlMirror with the content loader.
 void RegisterL10nTypes();
 
 }  // namespace platform
