@@ -56,6 +56,7 @@ void Engine::OpenSaveStore(const std::string& path) {
 void Engine::Frame(float realDelta) {
   time.Advance(realDelta);
   scenes.Step();
+  gamepadStick_.Step(input, {float(screen.width), float(screen.height)});
   for (auto& s : systems_) s->OnInput();
   Scene* scene = scenes.activeScene();
   if (scene) {

@@ -1,7 +1,7 @@
 #pragma once
 // The engine: owns time, input, the random generator, routines, content, the scene manager and every engine
 // system, and runs the frame in its fixed order:
-//   1 input → 2 per-frame steps (with pending at-start steps first) → 3 routines and delayed calls → 4 tweens →
+//   1 input (the gamepad's stick first becomes a joystick drag) → 2 per-frame steps (with pending at-start steps first) → 3 routines and delayed calls → 4 tweens →
 //   5 agents and bodies move → 6 trigger events → 7 late steps → 8 deferred destructions.
 // One engine exists at a time; `Engine::Get()` reaches it from code that has no component at hand.
 #include <memory>
@@ -100,6 +100,7 @@ class Engine {
 
  private:
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  GamepadStick gamepadStick_;  // the stick's drag of the joystick, queued before the input step
   // Systems are asked for every frame by components and agents: a slot number per system type, handed out on first
   // use, makes that an index instead of hashing the type's name.
   static size_t NextSystemSlot();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Gamepad.h"
 #include "platform/Math.h"
 
 namespace platform {
@@ -36,8 +37,14 @@ class Input {
     out.swap(pointerQueue_);
     return out;
   }
-  /// Called after the frame: keys that went down are no longer "down this frame".
-  void EndFrame() { keysDown_.clear(); }
+  /// Called after the frame: keys and gamepad buttons that went down are no longer "down this frame".
+  void EndFrame() {
+    keysDown_.clear();
+    gamepad.EndFrame();
+  }
+
+  /// The game controller, when one is connected.
+  Gamepad gamepad;
 
  private:
   std::set<std::string> keysDown_;

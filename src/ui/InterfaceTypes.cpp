@@ -3,6 +3,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEvent.h"
+#include "ui/GamepadController.h"
 #include "ui/GuideHand.h"
 #include "ui/NextGoalGuide.h"
 #include "ui/UiManager.h"
@@ -25,6 +26,7 @@ void RegisterInterfaceTypes() {
       .Field("idleSeconds", &NextGoalGuide::idleSeconds)
       .Field("fadeSeconds", &NextGoalGuide::fadeSeconds)
       .Field("arrivedDistance", &NextGoalGuide::arrivedDistance);
+  registry.Register<GamepadController>("GamepadController").Field("focusScale", &GamepadController::focusScale);
   registry.Register<GuideHand>("GuideHand")
       .Field("radius", &GuideHand::radius)
       .Field("turnSeconds", &GuideHand::turnSeconds);

@@ -181,3 +181,71 @@ TEST_F(InputPumpTest, LosingTheFocusLetsGoOfEverythingHeld) {
 }
 
 }  // namespace
+
+namespace {
+
+// SDL's virtual joysticks stand in for a controller plugged into the machine: added, moved, pressed and pulled
+// out as a real one would be, through SDL's own events.
+class ControllerHotPlug : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+    Drain();
+  }
+  void TearDown() override {
+    Drain();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+  /// Hands every pending SDL event to the pump.
+  void Drain() {
+    SDL_Event e;
+    SDL_PumpEvents();
+    while (SDL_PollEvent(&e)) pump.Handle(e);
+  }
+  int Plug() {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    EXPECT_GE(index, 0) << SDL_GetError();
+    Drain();
+    return index;
+  }
+  /// The SDL joystick of the controller the pump opened last (virtual ones are driven through it).
+  SDL_Joystick* Opened(int index) { return SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index)); }
+
+  platform::Input input;
+  InputPump pump{input};
+};
+
+}  // namespace
+
+TEST_F(ControllerHotPlug, AControllerPluggedInDrivesTheGamepadUntilItIsPulledOut) {
+  EXPECT_FALSE(input.gamepad.connected());
+  const int index = Plug();
+  ASSERT_TRUE(input.gamepad.connected());
+  SDL_Joystick* joystick = Opened(index);
+  ASSERT_NE(joystick, nullptr);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, 0);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickUpdate();
+  Drain();
+  EXPECT_NEAR(input.gamepad.leftStick().x, 1.f, 1e-3f);
+  EXPECT_TRUE(input.gamepad.GetButtonDown(platform::GamepadButton::A));
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32767);  // pushed away: up on the screen
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 0);
+  SDL_JoystickUpdate();
+  Drain();
+  EXPECT_GT(input.gamepad.leftStick().y, 0.9f);
+
+  ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+  Drain();
+  EXPECT_FALSE(input.gamepad.connected());
+  EXPECT_FALSE(input.gamepad.GetButton(platform::GamepadButton::A));
+  EXPECT_EQ(input.gamepad.leftStick(), Vec2(0.f));
+
+  const int again = Plug();  // and back in
+  EXPECT_TRUE(input.gamepad.connected());
+  SDL_JoystickDetachVirtual(again);  // the pump closes it before the subsystem goes
+  Drain();
+  EXPECT_FALSE(input.gamepad.connected());
+}

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace platform::sdl {
+
+InputPump::~InputPump() {
+  for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+}
 
 void InputPump::SetGeometry(Vec2 windowSize, Vec2 screenSize) {
   window_ = glm::max(windowSize, Vec2(1.f));
@@ -81,6 +86,11 @@ void InputPump::Handle(const SDL_Event& e) {
       return;
     case SDL_KEYDOWN: Key(e.key, true); return;
     case SDL_KEYUP: Key(e.key, false); return;
+    case SDL_CONTROLLERDEVICEADDED: ControllerAdded(e.cdevice.which); return;
+    case SDL_CONTROLLERDEVICEREMOVED: ControllerRemoved(e.cdevice.which); return;
+    case SDL_CONTROLLERBUTTONDOWN: ControllerButton(e.cbutton, true); return;
+    case SDL_CONTROLLERBUTTONUP: ControllerButton(e.cbutton, false); return;
+    case SDL_CONTROLLERAXISMOTION: ControllerAxis(e.caxis); return;
     default: return;
   }
 }
@@ -148,6 +158,73 @@ void InputPump::FlushKeyboardStick() {
     stickDown_ = false;
     Pointer(PointerEvent::Kind::Up, stickAt_, kKeyboardPointer);
   }
+}
+
+// --- Game controllers ---------------------------------------------------------------------------------------
+
+namespace {
+std::optional<GamepadButton> GamepadButtonOf(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return GamepadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return GamepadButton::B;
+    case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DpadRight;
+    default: return std::nullopt;
+  }
+}
+}  // namespace
+
+SDL_JoystickID InputPump::ActiveController() const { return controllers_.empty() ? -1 : controllers_.front().first; }
+
+// SDL reports the controllers already plugged in at start as added too.
+void InputPump::ControllerAdded(int deviceIndex) {
+  SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+  if (!controller) return;
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+  for (const auto& [known, open] : controllers_)
+    if (known == id) {
+      SDL_GameControllerClose(controller);  // opened twice: SDL counts the opens
+      return;
+    }
+  controllers_.emplace_back(id, controller);
+  input_.gamepad.SetConnected(true);
+}
+
+void InputPump::ControllerRemoved(SDL_JoystickID instance) {
+  const bool wasActive = instance == ActiveController();
+  for (auto it = controllers_.begin(); it != controllers_.end(); ++it)
+    if (it->first == instance) {
+      SDL_GameControllerClose(it->second);
+      controllers_.erase(it);
+      break;
+    }
+  if (!wasActive) return;
+  // The one that drove the game went: the next takes over from rest.
+  input_.gamepad.SetConnected(false);
+  controllerStick_ = Vec2(0.f);
+  if (!controllers_.empty()) input_.gamepad.SetConnected(true);
+}
+
+void InputPump::ControllerButton(const SDL_ControllerButtonEvent& button, bool down) {
+  if (button.which != ActiveController()) return;
+  const std::optional<GamepadButton> which = GamepadButtonOf(button.button);
+  if (!which) return;
+  if (down)
+    input_.gamepad.Press(*which);
+  else
+    input_.gamepad.Release(*which);
+}
+
+void InputPump::ControllerAxis(const SDL_ControllerAxisEvent& axis) {
+  if (axis.which != ActiveController()) return;
+  const float value = std::clamp(float(axis.value) / 32767.f, -1.f, 1.f);
+  if (axis.axis == SDL_CONTROLLER_AXIS_LEFTX) controllerStick_.x = value;
+  else if (axis.axis == SDL_CONTROLLER_AXIS_LEFTY) controllerStick_.y = -value;  // SDL's y points down
+  else return;
+  input_.gamepad.SetLeftStick(controllerStick_);
 }
 
 }  // namespace platform::sdl

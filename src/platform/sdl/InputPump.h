@@ -1,10 +1,14 @@
 #pragma once
 // Turns the window's SDL events into the engine's input: key presses by name, and pointer events (mouse, touch)
 // in screen pixels with the origin at the bottom-left. The arrow keys and WASD steer the joystick as a finger
-// would: a press at a fixed point of the joystick area, a drag toward the keys' direction, a release.
+// would: a press at a fixed point of the joystick area, a drag toward the keys' direction, a release. Game
+// controllers (SDL's game controller API) come and go as they are plugged in: the first one still connected
+// drives the engine's gamepad (its left stick, A, B, Start and the D-pad).
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 
@@ -23,6 +27,9 @@ class InputPump {
   static constexpr float kKeyboardReach = 0.16f;
 
   explicit InputPump(Input& input) : input_(input) {}
+  ~InputPump();
+  InputPump(const InputPump&) = delete;
+  InputPump& operator=(const InputPump&) = delete;
 
   /// The sizes that map window coordinates to screen pixels: the window in its own coordinates (mouse events)
   /// and the engine's screen in pixels.
@@ -48,6 +55,12 @@ class InputPump {
   void Key(const SDL_KeyboardEvent& key, bool down);
   int FingerId(SDL_FingerID finger, bool create);
   Vec2 KeyboardDirection() const;
+  void ControllerAdded(int deviceIndex);
+  void ControllerRemoved(SDL_JoystickID instance);
+  void ControllerButton(const SDL_ControllerButtonEvent& button, bool down);
+  void ControllerAxis(const SDL_ControllerAxisEvent& axis);
+  /// The controller that drives the gamepad: the first opened of those still connected.
+  SDL_JoystickID ActiveController() const;
 
   Input& input_;
   Vec2 window_{540.f, 960.f};
@@ -63,6 +76,8 @@ class InputPump {
   std::set<std::string> heldKeys_;
   bool stickDown_ = false;
   Vec2 stickAt_{0.f};
+  std::vector<std::pair<SDL_JoystickID, SDL_GameController*>> controllers_;  // in the order they were opened
+  Vec2 controllerStick_{0.f};
 };
 
 }  // namespace platform::sdl

@@ -71,6 +71,26 @@ RenderTarget TargetFor(const GlWindow& window) {
   return RenderTarget(window.gl(), samples);
 }
 
+// SDL's game controller subsystem for as long as the loop reads controllers; without it the game plays on without
+// them.
+class ControllerSubsystem {
+ public:
+  ControllerSubsystem() {
+    BeginSystemAllocations();
+    ready_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!ready_) Log::Line(std::string("WINDOW: no game controllers: ") + SDL_GetError());
+    EndSystemAllocations();
+  }
+  ~ControllerSubsystem() {
+    if (ready_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+  ControllerSubsystem(const ControllerSubsystem&) = delete;
+  ControllerSubsystem& operator=(const ControllerSubsystem&) = delete;
+
+ private:
+  bool ready_ = false;
+};
+
 // One run of the loop: the window, what draws into it and the input it feeds.
 class WindowLoop {
  public:
@@ -186,6 +206,7 @@ class WindowLoop {
   const WindowOptions& options_;
   GlWindow& window_;
   FrameRenderer renderer_;
+  ControllerSubsystem controllers_;  // before the pump, which closes its controllers first
   InputPump pump_;
   FramePacer pacer_;
   PixelSize loggedWorld_{0, 0};
