@@ -19,16 +19,25 @@ std::string Read(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+struct BotRun {
+  const char* name;
+  const char* script;  ///< input for the run
+};
+
+class BalanceReport : public ::testing::TestWithParam<BotRun> {};
+
 }  // namespace
 
 // The report of a bot's ten minutes from a fresh save tells what the summary tells: the same balance, earnings and
-// sales, and a mark for every building, waiter, product kind and upgrade level bought.
-TEST(BalanceReport, OfABotRunShowsWhatTheSummarySays) {
+// sales, and a mark for every building, waiter, product kind and upgrade level bought. Given gold at the start
+// (the developer key), the bot buys everything and every upgrade within the ten minutes.
+TEST_P(BalanceReport, OfABotRunShowsWhatTheSummarySays) {
   const std::string save = testing_app::TempPath("report.db"), svgPath = testing_app::TempPath("report.svg");
   testing_app::RemoveSave(save);
   const nlohmann::json start = testing_app::RunHeadless(1, save, "");
   testing_app::RemoveSave(save);
-  const nlohmann::json summary = testing_app::RunHeadless(600, save, "", "--autoplay --report " + svgPath);
+  const nlohmann::json summary =
+      testing_app::RunHeadless(600, save, GetParam().script, "--autoplay --report " + svgPath);
   testing_app::RemoveSave(save);
   ASSERT_FALSE(summary.empty());
   const SvgDocument svg(Read(svgPath));
@@ -75,3 +84,11 @@ TEST(BalanceReport, OfABotRunShowsWhatTheSummarySays) {
   EXPECT_LE(paid, summary["goldSpent"].get<long long>());
   EXPECT_GT(paid, summary["goldSpent"].get<long long>() / 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, BalanceReport,
+    ::testing::Values(BotRun{"FreshSave", ""},
+                      BotRun{"RichFromTheStart",
+                             "1.0 key 1\n1.2 key 1\n1.4 key 1\n1.6 key 1\n1.8 key 1\n"
+                             "2.0 key 1\n2.2 key 1\n2.4 key 1\n2.6 key 1\n2.8 key 1\n"}),
+    [](const ::testing::TestParamInfo<BotRun>& info) { return std::string(info.param.name); });
