@@ -154,6 +154,9 @@ class ObjectBuilder : public LoadContext {
       if (!list.is_array()) Fail(path, "\"components\" must be an array");
       std::map<std::type_index, int> seen;  // entries of each type so far: the n-th patches the n-th
       for (const json& c : list) AddComponent(o, c, path, seen);
+      if (o.components().size() > ContentLibrary::kMaxComponents)
+        Fail(path, "an object may carry at most " + std::to_string(ContentLibrary::kMaxComponents) +
+                       " components, this one has " + std::to_string(o.components().size()));
     }
   }
 

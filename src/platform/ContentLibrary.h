@@ -49,6 +49,10 @@ class ContentLibrary {
 
   /// JSON nested deeper than this is a content error (the game's own files nest about 16 levels).
   static constexpr int kMaxDepth = 64;
+  /// More components on one object than this is a content error (the game's own carry at most a handful): the
+  /// engine asks an object for its components by type, and every component of it may ask, so the cost of a frame
+  /// grows with the square of that count.
+  static constexpr size_t kMaxComponents = 64;
 
   void Clear();
 

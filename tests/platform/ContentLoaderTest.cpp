@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ComponentRegistry.h"
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
@@ -145,6 +147,22 @@ TEST_F(ContentLoaderTest, ErrorsNameTheFileAndTheObjectPath) {
     const std::string error = LoadError(c.scene);
     EXPECT_EQ(error.rfind(c.expected, 0), 0u) << "got: " << error << "\nexpected prefix: " << c.expected;
   }
+}
+
+TEST_F(ContentLoaderTest, AnObjectWithMoreComponentsThanTheLimitIsAnError) {
+  const auto sceneWith = [](size_t count) {
+    nlohmann::json components = nlohmann::json::array();
+    for (size_t i = 0; i < count; ++i) components.push_back({{"type", "Spinner"}});
+    nlohmann::json object = {{"name", "A"}, {"template", "Wheel"}};
+    object["components"] = components;
+    nlohmann::json scene;
+    scene["objects"] = nlohmann::json::array({object});
+    return scene.dump();
+  };
+  // The template's own Spinner is patched by the first entry, so these count one each.
+  EXPECT_EQ(LoadError(sceneWith(ContentLibrary::kMaxComponents)), "");
+  EXPECT_EQ(LoadError(sceneWith(ContentLibrary::kMaxComponents + 1)),
+            "scenes/Broken.json: /A: an object may carry at most 64 components, this one has 65");
 }
 
 TEST_F(ContentLoaderTest, ContentNestedDeeperThanTheLimitIsAnErrorNotAStackOverflow) {

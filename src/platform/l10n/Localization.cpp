@@ -110,12 +110,12 @@ std::string Localization::GetTranslation(std::string_view term, bool fixForRtl) 
 }
 
 int Localization::AddLanguageListener(std::function<void()> listener) {
-  listeners_.emplace_back(nextListenerId_, std::move(listener));
+  listeners_.emplace(nextListenerId_, std::move(listener));
   return nextListenerId_++;
 }
 
 void Localization::RemoveLanguageListener(int id) {
-  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+  listeners_.erase(id);
 }
 
 }  // namespace platform

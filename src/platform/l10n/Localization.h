@@ -66,7 +66,7 @@ class Localization : public EngineSystem {
   std::vector<Language> languages_;
   std::string current_;
   std::set<std::pair<std::string, std::string>, std::less<>> reported_;  // (language, term) logged as missing
-  std::vector<std::pair<int, std::function<void()>>> listeners_;
+  std::map<int, std::function<void()>> listeners_;  // by id, so in the order they were added
   int nextListenerId_ = 1;
 };
 
