@@ -1,5 +1,7 @@
 #include "platform/ComponentRegistry.h"
 
+#include <string_view>
+
 namespace platform {
 
 const ComponentType::Field* ComponentType::FindField(const std::string& fieldName) const {
@@ -7,6 +9,20 @@ const ComponentType::Field* ComponentType::FindField(const std::string& fieldNam
     for (const Field& f : t->fields)
       if (f.name == fieldName) return &f;
   return nullptr;
+}
+
+std::string ComponentType::Missing(const SceneObject& owner) const {
+  for (const ComponentType* t = this; t; t = t->base)
+    for (const Requirement& r : t->requirements) {
+      const SceneObject* at = r.child.empty() ? &owner : owner.Find(r.child);
+      if (!at) return "needs \"" + r.child + "\"";
+      if (r.carries && !r.carries(*at)) {
+        const bool vowel = std::string_view("AEIOU").find(r.component.front()) != std::string_view::npos;
+        return std::string("needs ") + (vowel ? "an " : "a ") + r.component +
+               (r.child.empty() ? std::string() : " on \"" + r.child + "\"");
+      }
+    }
+  return {};
 }
 
 ComponentRegistry& ComponentRegistry::Global() {
@@ -20,6 +36,7 @@ ComponentType& ComponentRegistry::Add(const std::string& name, std::type_index t
   slot->name = name;
   slot->type = type;
   slot->fields.clear();
+  slot->requirements.clear();
   byType_[type] = slot.get();
   return *slot;
 }

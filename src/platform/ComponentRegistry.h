@@ -26,6 +26,7 @@
 #include "platform/ContentError.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
+#include "platform/Require.h"
 
 namespace platform {
 
@@ -221,13 +222,24 @@ struct ComponentType {
     std::function<void(Component&, const nlohmann::json&, LoadContext&)> load;
     std::function<void(Component&, const ReferenceRemap&)> remap;
   };
+  /// Something a component of the type cannot work without, on its own object: a child at a slash path, a
+  /// component on the object itself, or a component on such a child.
+  struct Requirement {
+    std::string child;      // "" for the object itself
+    std::string component;  // the class name of the component asked for, "" for the child alone
+    std::function<bool(const SceneObject&)> carries;  // whether the object at `child` has that component
+  };
   std::string name;
   std::type_index type = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
   std::vector<Field> fields;
-  const ComponentType* base = nullptr;  // fields of a registered base class are inherited
+  std::vector<Requirement> requirements;
+  const ComponentType* base = nullptr;  // fields and requirements of a registered base class are inherited
 
   const Field* FindField(const std::string& fieldName) const;
+  /// What `owner` lacks of this type's requirements (and its bases'), as "needs \"Mode\"" or "needs an Image on
+  /// \"Canvas/Progress\""; "" when it has everything.
+  std::string Missing(const SceneObject& owner) const;
 };
 
 class ComponentRegistry {
@@ -250,7 +262,20 @@ class ComponentRegistry {
           [member](Component& c, const ReferenceRemap& m) { FieldTraits<M>::Remap(static_cast<T&>(c).*member, m); }});
       return *this;
     }
-    /// Inherits the fields of an already registered base type.
+    /// A child at `path` ("Canvas" or "Canvas/Gold/Text") that every component of the type needs; broken content
+    /// that leaves it out is a content error when the scene or template loads, not a fault when the part is used.
+    Builder& Requires(std::string path) {
+      type_->requirements.push_back(ComponentType::Requirement{std::move(path), "", nullptr});
+      return *this;
+    }
+    /// A component C on the object itself (empty `path`) or on its child at `path`, needed likewise.
+    template <class C>
+    Builder& Requires(std::string path = "") {
+      type_->requirements.push_back(ComponentType::Requirement{
+          std::move(path), TypeName(typeid(C)), [](const SceneObject& o) { return o.GetComponent<C>() != nullptr; }});
+      return *this;
+    }
+    /// Inherits the fields and requirements of an already registered base type.
     template <class B>
     Builder& Base() {
       type_->base = ComponentRegistry::Global().FindByType(typeid(B));

@@ -86,6 +86,16 @@ class ObjectBuilder : public LoadContext {
 
   void SetRoots(std::vector<SceneObject*> roots) { roots_ = std::move(roots); }
 
+  /// Every component of `object` and below finds what its type requires: a hidden part must not wait to fail
+  /// until it is shown.
+  void CheckRequirements(const SceneObject& object) const {
+    for (const auto& c : object.components())
+      if (const ComponentType* type = ComponentRegistry::Global().FindByType(typeid(*c)))
+        if (const std::string missing = type->Missing(object); !missing.empty())
+          Fail(object.Path(), type->name + " " + missing);
+    for (const auto& child : object.children()) CheckRequirements(*child);
+  }
+
   SceneObject* ResolveObject(const std::string& path) override {
     std::string_view p = path;
     if (!p.empty() && p.front() == '/') p.remove_prefix(1);
@@ -246,6 +256,7 @@ std::vector<std::unique_ptr<SceneObject>> ContentLibrary::BuildObjects(const jso
       for (auto& r : roots) raw.push_back(r.get());
       builder.SetRoots(std::move(raw));
       builder.ApplyFields();
+      for (const auto& root : roots) builder.CheckRequirements(*root);
     } catch (const json::exception& e) {
       // A value of a kind no check above foresaw: still named by its file.
       throw ContentError(file + ": " + e.what());

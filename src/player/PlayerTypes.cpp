@@ -13,7 +13,11 @@ void RegisterPlayerTypes() {
   registry.Register<Player>("Player")
       .Field("playerSpeed", &Player::playerSpeed)
       .Field("serveRadius", &Player::serveRadius)
-      .Field("checkMoneyRadius", &Player::checkMoneyRadius);
+      .Field("checkMoneyRadius", &Player::checkMoneyRadius)
+      .Requires("Mode")
+      .Requires("Content")
+      .Requires("MoneyContent")
+      .Requires("Canvas/GetMoney");
   registry.Register<Commodity>("Commodity").Field("commodityType", &Commodity::type);  // "type" names the component
   registry.Register<Price>("Price").Field("price", &Price::price);
   registry.Register<CameraFollow>("CameraFollow")

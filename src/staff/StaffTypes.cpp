@@ -4,6 +4,7 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/ContentError.h"
+#include "platform/nav/NavAgent.h"
 #include "staff/ServiceDeskController.h"
 #include "staff/Waiter.h"
 #include "staff/WaiterData.h"
@@ -23,7 +24,11 @@ WaiterData ParseWaiterData(const nlohmann::json& j) {
 void RegisterStaffTypes() {
   auto& registry = platform::ComponentRegistry::Global();
   registry.RegisterAsset<WaiterData>("WaiterData", ParseWaiterData);
-  registry.Register<Waiter>("Waiter").Field("shop", &Waiter::shop);
+  registry.Register<Waiter>("Waiter")
+      .Field("shop", &Waiter::shop)
+      .Requires<platform::NavAgent>()
+      .Requires("Content")
+      .Requires("Mode");
   registry.Register<WaiterManager>("WaiterManager")
       .Field("waiterData", &WaiterManager::waiterData)
       .Field("waiters", &WaiterManager::waiters)

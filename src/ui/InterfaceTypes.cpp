@@ -1,6 +1,7 @@
 #include "ui/InterfaceTypes.h"
 
 #include "platform/ComponentRegistry.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEvent.h"
 #include "ui/GamepadController.h"
@@ -28,6 +29,7 @@ void RegisterInterfaceTypes() {
       .Field("arrivedDistance", &NextGoalGuide::arrivedDistance);
   registry.Register<GamepadController>("GamepadController").Field("focusScale", &GamepadController::focusScale);
   registry.Register<GuideHand>("GuideHand")
+      .Requires<platform::RectTransform>()
       .Field("radius", &GuideHand::radius)
       .Field("turnSeconds", &GuideHand::turnSeconds);
   // The dialog buttons of the content call these.

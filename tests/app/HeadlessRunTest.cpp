@@ -253,19 +253,63 @@ INSTANTIATE_TEST_SUITE_P(
                       "scenes/Loading.json: no active LoadingManager"}),
     [](const ::testing::TestParamInfo<BrokenContent>& info) { return std::string(info.param.name); });
 
-// A customer whose template lacks its overhead canvas cannot wake; the rest of the game plays on without it.
-TEST_F(HeadlessRunTest, ACustomerTemplateWithoutItsCanvasIsLoggedAndTheGamePlaysOn) {
-  CopyContentWith(dir / "content", "templates/Customer1.json", [](nlohmann::json& j) {
-    auto& children = j["children"];
-    for (auto it = children.begin(); it != children.end(); ++it)
-      if (it->value("name", "") == "Canvas") {
-        children.erase(it);
-        break;
-      }
-  });
-  const ProcessResult run = Shopkeeper("--headless --seconds 60 --autoplay --save " + Path("s.db") + " --content " +
-                                       (dir / "content").string());
-  ASSERT_EQ(run.status, 0) << run.out;
-  EXPECT_NE(run.out.find("has no \"Canvas\""), std::string::npos) << run.out;
-  EXPECT_EQ(SummaryOf(run)["scene"], "Game");
+namespace {
+
+/// Removes the child at `path` (a slash path of names from `j`, which is an object of the content).
+void RemoveChild(nlohmann::json& j, const std::string& path) {
+  nlohmann::json* parent = &j;
+  std::string rest = path;
+  for (size_t slash; (slash = rest.find('/')) != std::string::npos; rest = rest.substr(slash + 1)) {
+    nlohmann::json* next = nullptr;
+    for (auto& child : (*parent)["children"])
+      if (child.value("name", "") == rest.substr(0, slash)) next = &child;
+    ASSERT_NE(next, nullptr) << path;
+    parent = next;
+  }
+  auto& children = (*parent)["children"];
+  for (auto it = children.begin(); it != children.end(); ++it)
+    if (it->value("name", "") == rest) {
+      children.erase(it);
+      return;
+    }
+  ADD_FAILURE() << "no " << path;
+}
+
+struct MissingPart {
+  const char* file;
+  const char* child;    ///< removed from the file's root object
+  const char* message;  ///< what the run says, after "shopkeeper: CONTENT: "
+};
+
+}  // namespace
+
+// A part a component cannot work without is missing: the run ends as the scene loads, naming the object and the
+// part, whether the object is shown at the start or only later (the hidden areas and counters).
+TEST_F(HeadlessRunTest, AMissingRequiredPartEndsTheRunAtLoad) {
+  const std::string shop = "scenes/Game.json: /World/Shops/Shop1: templates/Shop1.json: /Shop1";
+  const MissingPart cases[] = {
+      {"templates/Shop1.json", "Areas/Area1/Mode", "/Areas/Area1: AreaController needs \"Mode\""},
+      {"templates/Shop1.json", "Areas/Area4/Mode", "/Areas/Area4: AreaController needs \"Mode\""},
+      {"templates/Shop1.json", "Areas/Area4/Canvas", "/Areas/Area4: AreaController needs \"Canvas/Progress\""},
+      {"templates/Shop1.json", "Areas/Area6/Canvas/Gold", "/Areas/Area6: AreaController needs \"Canvas/Gold/Text\""},
+      {"templates/Shop1.json", "Counters/Counter3/Mode",
+       "/Counters/Counter3: CounterController needs \"Mode/Points\""},
+      {"templates/Shop1.json", "Counters/Counter3/Canvas/Progress",
+       "/Counters/Counter3: CounterController needs \"Canvas/Progress\""},
+      {"templates/Shop1.json", "Entrance", ": ShopController needs \"Entrance\""},
+      {"templates/Shop1.json", "Commoditys", ": ShopController needs \"Commoditys\""},
+      {"templates/Customer1.json", "Canvas",
+       "scenes/Game.json: /World/CustomerCreateManager: CustomerCreateManager.customerTemplates: [0]: "
+       "templates/Customer1.json: /Customer1: Customer needs \"Canvas/Progress\""},
+  };
+  for (const MissingPart& c : cases) {
+    SCOPED_TRACE(c.child);
+    fs::remove_all(dir / "content");
+    CopyContentWith(dir / "content", c.file, [&](nlohmann::json& j) { RemoveChild(j, c.child); });
+    const ProcessResult run = Shopkeeper("--headless --seconds 5 --save " + Path("s.db") + " --content " +
+                                         (dir / "content").string());
+    EXPECT_EQ(run.status, 1) << run.out;
+    const std::string message = c.message[0] == '/' || c.message[0] == ':' ? shop + c.message : c.message;
+    EXPECT_NE(run.out.find("shopkeeper: CONTENT: " + message), std::string::npos) << run.out;
+  }
 }

@@ -21,6 +21,9 @@ struct Spinner : ComponentOf<Spinner> {
   Ref<SceneObject> prefab;
 };
 
+struct Gauge : ComponentOf<Gauge> {};
+struct BigGauge : ComponentOf<BigGauge, Gauge> {};
+
 struct Settings {
   int level = 0;
 };
@@ -49,6 +52,8 @@ class ContentLoaderTest : public ::testing::Test {
         .Field("turns", &Spinner::turns)
         .Field("targets", &Spinner::targets)
         .Field("prefab", &Spinner::prefab);
+    ComponentRegistry::Global().Register<Gauge>("Gauge").Requires("Face/Needle").Requires<Spinner>("Face");
+    ComponentRegistry::Global().Register<BigGauge>("BigGauge").Base<Gauge>().Requires<Spinner>();
     ComponentRegistry::Global().RegisterAsset<Settings>(
         "Settings", [](const nlohmann::json& j) { return Settings{j.at("level").get<int>()}; });
     dir.Write("templates/Wheel.json",
@@ -146,6 +151,33 @@ TEST_F(ContentLoaderTest, ErrorsNameTheFileAndTheObjectPath) {
   for (const Case& c : cases) {
     const std::string error = LoadError(c.scene);
     EXPECT_EQ(error.rfind(c.expected, 0), 0u) << "got: " << error << "\nexpected prefix: " << c.expected;
+  }
+}
+
+TEST_F(ContentLoaderTest, WhatAComponentRequiresOfItsObjectIsCheckedAtLoadEvenWhenHidden) {
+  dir.Write("templates/Dial.json", R"({"name":"Dial","active":false,"components":[{"type":"Gauge"}],
+      "children":[{"name":"Face","components":[{"type":"Spinner"}],"children":[{"name":"Needle"}]}]})");
+  dir.Write("templates/BadDial.json",
+            R"({"name":"BadDial","components":[{"type":"Gauge"}],"children":[{"name":"Face","children":[]}]})");
+  struct Case {
+    const char* scene;
+    const char* expected;  // "": loads
+  };
+  const Case cases[] = {
+      {R"({"objects":[{"name":"A","template":"Dial"}]})", ""},
+      {R"({"objects":[{"name":"A","active":false,"components":[{"type":"Gauge"}]}]})",
+       "scenes/Broken.json: /A: Gauge needs \"Face/Needle\""},
+      {R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Gauge"}],
+          "children":[{"name":"Face","children":[{"name":"Needle"}]}]}]}]})",
+       "scenes/Broken.json: /A/B: Gauge needs a Spinner on \"Face\""},
+      {R"({"objects":[{"name":"A","template":"Dial","components":[{"type":"BigGauge"}]}]})",
+       "scenes/Broken.json: /A: BigGauge needs a Spinner"},
+      {R"({"objects":[{"name":"A","template":"BadDial"}]})",
+       "scenes/Broken.json: /A: templates/BadDial.json: /BadDial: Gauge needs \"Face/Needle\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    EXPECT_EQ(LoadError(c.scene), c.expected);
   }
 }
 
