@@ -78,6 +78,8 @@ struct Key {
   static inline const std::string OwedGold = "OwedGold";
   /// The device clock's Unix second at which the game was last seen running (OfflineEarnings).
   static inline const std::string LastSeen = "LastSeen";
+  /// The money lying on the floor (FloorMoney).
+  static inline const std::string FloorMoney = "FloorMoney";
   /// Reserved: nothing is stored under it.
   static inline const std::string SceneData = "SceneData";
 };

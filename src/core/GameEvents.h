@@ -3,6 +3,7 @@
 // the ad manager, the staff) connect to the ones they care about. Nothing here calls up the folder order, so a
 // lower folder never needs a header of a higher one. Reach it through `GameEvents::Of(engine)`: it lives as long
 // as the engine.
+#include <functional>
 #include <string>
 
 #include "core/Config.h"
@@ -19,8 +20,9 @@ struct GameEvents {
   // --- Gold -------------------------------------------------------------------------------------------------------
   /// The balance has changed (or was loaded); the argument is the balance now.
   platform::Signal<int> goldChanged;
-  /// The shop keeper picked up a pile worth `price`: its coin is on its way, and the gold is added as it lands.
-  platform::Signal<int> moneyCollected;
+  /// The shop keeper picked up a pile worth `price`: its coin is on its way, and `pay` (which adds the gold) is
+  /// called as it lands.
+  platform::Signal<int, const std::function<void()>&> moneyCollected;
   /// A claimed reward of `gold`, already owed to the balance (GameManager::OweGold), is to land as a coin burst
   /// that pays it off. With nobody connected the owed gold is paid at once.
   platform::Signal<int> rewardOwed;

@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Require.h"
+#include "platform/SaveStore.h"
 #include "platform/SceneObject.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
@@ -225,6 +226,8 @@ void Customer::ReceiveTheGoods() {
 }
 
 void Customer::FinishCheck() {
+  // The piles on the floor's record and the sale's task progress: one commit for the sale.
+  platform::SaveStore::Transaction sale(engine().saveStore());
   CreateDropMoney(UnitPrice());
   progress->gameObject().SetActive(false);
   needTweener.Restart();
@@ -232,6 +235,7 @@ void Customer::FinishCheck() {
   SetBrowse(false);
   SetMove(false);
   AddTaskNum();
+  sale.Commit();
   FreePoint();
   ++Tally().served;
   if (const int kind = int(commodityType); kind >= 1 && size_t(kind) <= CommodityKindCount)

@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
 #include "player/Commodity.h"
+#include "player/FloorMoney.h"
 #include "player/GestureController.h"
 #include "player/Price.h"
 #include "player/WaitingBuyer.h"
@@ -173,17 +174,26 @@ void Player::FlyMoneyIn(SceneObject& money) {
   if (auto* animator = money.GetComponent<platform::Animator>()) animator->SetEnabled(false);
   const Price* worth = money.GetComponent<Price>();
   const int price = worth ? worth->price : 0;
+  // Off the floor now, but its gold stays in the floor's record until the coin lands.
+  FloorMoney* floor = FloorMoney::Instance();
+  const int ticket = floor ? floor->Lift(money) : 0;
   const Vec3 target = moneyContent ? moneyContent->transform().position() : transform().position();
   platform::Ref<SceneObject> pile(&money);
   platform::Ref<Player> self(this);
   platform::Tweens::LocalMove(money.transform(), target, 0.15f)
       .SetEase(Ease::Flash)
-      .OnComplete([pile, self, price] {
+      .OnComplete([pile, self, price, ticket] {
         if (AudioManager* audio = AudioManager::Instance()) audio->PlayGetMoneyAudio(0.4f);
         ObjectPool::Instance().Unspawn(pile.get());
         if (DailyTaskManager* tasks = DailyTaskManager::Instance())
           tasks->AddTaskProgress(DailyTaskType::PickUpMoney, price);
-        GameEvents::Of(platform::Engine::Get()).moneyCollected.Emit(price);
+        // Its coin pays the gold as it lands, taking the pile off the floor's record in the same commit.
+        GameEvents::Of(platform::Engine::Get()).moneyCollected.Emit(price, [ticket, price] {
+          if (FloorMoney* floor = FloorMoney::Instance())
+            floor->Pay(ticket, price);
+          else
+            GameManager::Require().AddGoldCoinNum(price);
+        });
         if (self) self->ShowGetMoneyMessage(price);
       });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ComponentRegistry.h"
 #include "player/CameraFollow.h"
+#include "player/FloorMoney.h"
 #include "player/Commodity.h"
 #include "player/GestureController.h"
 #include "player/Player.h"
@@ -19,6 +20,7 @@ void RegisterPlayerTypes() {
       .Requires("MoneyContent")
       .Requires("Canvas/GetMoney");
   registry.Register<Commodity>("Commodity").Field("commodityType", &Commodity::type);  // "type" names the component
+  registry.Register<FloorMoney>("FloorMoney");
   registry.Register<Price>("Price").Field("price", &Price::price);
   registry.Register<CameraFollow>("CameraFollow")
       .Field("target", &CameraFollow::target)

@@ -59,7 +59,8 @@ void UiManager::FindDialogs() {
 void UiManager::ListenToTheGame() {
   GameEvents& events = GameEvents::Of(engine());
   events.goldChanged.Connect(*this, [this](int balance) { RefreshGoldCoinNum(balance); });
-  events.moneyCollected.Connect(*this, [this](int price) { CreateFlyMoney(price); });
+  events.moneyCollected.Connect(
+      *this, [this](int price, const std::function<void()>& pay) { CreateFlyMoney(price, pay); });
   events.rewardOwed.Connect(*this, [this](int gold) { CreateOwedMoney(gold); });
   events.adReadinessChanged.Connect(*this, [this] { RefreshAdsButton(); });
   events.dialogWanted.Connect(*this, [this](const std::string& name) { ShowDialog(name); });
@@ -229,7 +230,7 @@ SceneObject& UiManager::SpawnCoin() {
   return *coin;
 }
 
-void UiManager::CreateFlyMoney(int price) {
+void UiManager::CreateFlyMoney(int price, std::function<void()> pay) {
   SceneObject* coin = &SpawnCoin();
   const Player* player = Player::Instance();
   const auto* canvasRect = uiContent->parent() ? uiContent->parent()->GetComponent<platform::RectTransform>() : nullptr;
@@ -239,9 +240,14 @@ void UiManager::CreateFlyMoney(int price) {
   }
   platform::Ref<SceneObject> flying(coin);
   platform::Ref<UiManager> self(this);
-  Tweens::Move(coin->transform(), moneyTarget->transform().position(), 0.65f).OnComplete([self, flying, price] {
-    if (self) self->CoinArrived(flying.get(), price);
-  });
+  Tweens::Move(coin->transform(), moneyTarget->transform().position(), 0.65f)
+      .OnComplete([self, flying, price, pay = std::move(pay)] {
+        if (!self) return;
+        if (!pay) return self->CoinArrived(flying.get(), price);
+        self->JitterMoneyBackground();
+        pay();
+        ObjectPool::Instance().Unspawn(flying.get());
+      });
 }
 
 void UiManager::CreateManyMoney(int num) { StartBurst(num, false); }

@@ -111,8 +111,8 @@ class UiManager : public Singleton<UiManager> {
   /// Shows `goldCoinNum` in its short form (1.23K) on the badge.
   void RefreshGoldCoinNum(int goldCoinNum);
   /// One coin flies from the player's place on screen to the badge in 0.65 s; `price` is added to the balance
-  /// when it arrives, not before.
-  void CreateFlyMoney(int price);
+  /// when it arrives, not before. With `pay` the arrival calls it instead, and it adds the gold.
+  void CreateFlyMoney(int price, std::function<void()> pay = {});
   /// Ten coins burst from uiContent's child "Target" and fly to the badge; `num` in all is added over their
   /// arrivals (num / 10 each, the remainder with the last).
   void CreateManyMoney(int num);

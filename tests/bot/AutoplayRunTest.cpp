@@ -49,7 +49,9 @@ float DistanceToSegment(Vec3 p, Vec3 a, Vec3 b) {
 
 /// Follows every money pile under the loose-object parent: dropped (flying in), lying, collected (flying to the
 /// shop keeper), back in the pool. A pile is one pooled object reused for many drops; one that is collected and
-/// dropped again within a single frame shows by leaving the straight line of its flight to the shop keeper.
+/// dropped again within a single frame shows by leaving the straight line of its flight to the shop keeper. On a
+/// crowded floor a dropped pile lands on a lying one and joins it: its worth falls to 0 as the lying pile's grows by
+/// as much, and it leaves for the pool a frame later.
 class MoneyWatch {
  public:
   void Observe(const SceneObject& loose, const std::vector<Vec3>& incomeSpots, Vec3 moneyTarget, double now) {
@@ -75,7 +77,7 @@ class MoneyWatch {
   }
 
  private:
-  enum class Phase { Pooled, Dropping, Lying, Collecting };
+  enum class Phase { Pooled, Dropping, Lying, Collecting, Joined };
   struct Track {
     Phase phase = Phase::Pooled;
     int price = 0;
@@ -100,9 +102,12 @@ class MoneyWatch {
       collectionsWhenSteady += now >= kSteadyFrom;
       t = Track{};
     }
+    if (t.phase == Phase::Joined && (!active || price > 0)) t = Track{};
     if (!active) return;  // pooled (a drop always shows while it flies, a lying pile before it is collected)
     if (t.phase == Phase::Pooled) Dropped(t, at, price, incomeSpots, now);
+    if (t.phase == Phase::Dropping && price == 0 && t.price > 0) t = Track{Phase::Joined, 0};
     if (t.phase == Phase::Dropping && pile.CompareTag("GroundMoney")) t.phase = Phase::Lying;
+    if (t.phase == Phase::Lying) t.price = price;  // piles that joined it
     if (t.phase == Phase::Lying && pile.CompareTag("AirMoney")) {
       t.phase = Phase::Collecting;
       t.flightFrom = t.last;
