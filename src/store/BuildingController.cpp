@@ -131,6 +131,21 @@ SceneObject* BuildingController::Shop() const {
 
 void BuildingController::OnTriggerEnter(platform::Collider& other) {
   if (!other.gameObject().CompareTag("Player") || !progress) return;
+  playerOn_ = true;
+  StartCountDown();
+}
+
+void BuildingController::OnTriggerExit(platform::Collider& other) {
+  if (!other.gameObject().CompareTag("Player") || !progress) return;
+  playerOn_ = false;
+  StopRoutine(awaitGold_);
+  // Killed rather than only paused: a paused fill is never resumed, the next visit starts a new one.
+  progressTweener.Kill();
+  progressTweener = platform::Tweens::FillAmount(*progress, 0.f, 0.1f).SetEase(platform::Ease::Flash);
+  StopConsume();
+}
+
+void BuildingController::StartCountDown() {
   progressTweener.Kill();
   progress->SetFillAmount(0.f);
   progressTweener = platform::Tweens::FillAmount(*progress, 1.f, Config::UseMoneyCountDownTime)
@@ -138,18 +153,22 @@ void BuildingController::OnTriggerEnter(platform::Collider& other) {
                         .OnComplete([this] { StartConsume(); });
 }
 
-void BuildingController::OnTriggerExit(platform::Collider& other) {
-  if (!other.gameObject().CompareTag("Player") || !progress) return;
-  // Killed rather than only paused: a paused fill is never resumed, the next visit starts a new one.
-  progressTweener.Kill();
-  progressTweener = platform::Tweens::FillAmount(*progress, 0.f, 0.1f).SetEase(platform::Ease::Flash);
-  StopConsume();
+void BuildingController::AwaitGold() {
+  if (!playerOn_ || states != BuildingStates::NeedGold || !progress) return;
+  StopRoutine(awaitGold_);
+  awaitGold_ = StartRoutine(CountDownWhenGoldArrives());
+}
+
+platform::Routine BuildingController::CountDownWhenGoldArrives() {
+  while (Gold().GoldCoinNum() < 1) co_await platform::NextFrame();
+  StartCountDown();
 }
 
 void BuildingController::StartConsume() {
   const int balance = Gold().GoldCoinNum();
   // A negative price (broken content, reported at start) takes nothing and reveals nothing.
-  if (balance < 1 || requiredCost < 0) return;
+  if (requiredCost < 0) return;
+  if (balance < 1) return AwaitGold();
   if (requiredCost == 0) {
     Show();
     return;
@@ -189,6 +208,8 @@ platform::Routine BuildingController::Change(int oldMoney, int addNum, int chang
   }
   if (callback && requiredCost == 0) callback();
   isOpenIEnumerator = false;
+  // The balance ran out before the price: gold that comes while the shop keeper still stands here pays on.
+  AwaitGold();
 }
 
 // The balance and the price fall in one save-store transaction, so that a crash between two payments loses nothing.

@@ -73,6 +73,8 @@ class BuildingController : public platform::ComponentOf<BuildingController> {
 
   /// Starts paying from the balance (the completion of the 0.5 s fill). Nothing with a balance below 1; a price
   /// of 0 reveals the building at once; otherwise pays the price or, if the balance is smaller, all of it.
+  /// While the shop keeper stays on a building the balance could not pay off (it was empty, or a payment routine
+  /// ended short), the first frame with gold in the balance starts the 0.5 s fill again, and so the payments.
   void StartConsume();
   /// Stops a payment routine that was started and saves the shop's layout; nothing if none was started.
   void StopConsume();
@@ -98,7 +100,15 @@ class BuildingController : public platform::ComponentOf<BuildingController> {
 
  private:
   void Pay(int payment, int remainingCost);
+  /// The 0.5 s fill of the progress image, then StartConsume.
+  void StartCountDown();
+  /// While the shop keeper stands here and the building is still offered: the count-down once there is gold.
+  void AwaitGold();
+  platform::Routine CountDownWhenGoldArrives();
   void FindParts();
   void ShowForm(bool modeShown, bool canvasShown, bool colliderOn, bool triggerOn);
   void PopIn(platform::SceneObject& part, float scale);
+
+  bool playerOn_ = false;  // the shop keeper is inside the trigger
+  platform::RoutineHandle awaitGold_;
 };

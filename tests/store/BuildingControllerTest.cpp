@@ -177,6 +177,52 @@ TEST(BuildingController, APaymentThatRunsOutOfGoldSavesTheLoweredPriceAtItsEnd) 
   EXPECT_EQ(saved["decorateData"][0]["requiredCost"], 420);
 }
 
+// Gold that lands while the shop keeper stays on a building the balance could not pay off starts the fill and the
+// payments again, without his stepping off; the gold a running payment routine finds on its way is left to the next.
+TEST(BuildingController, GoldLandingWhileTheShopKeeperStaysOnStartsThePaymentsAgain) {
+  constexpr double kCountDown = Config::UseMoneyCountDownTime + BuildingController::FirstPaymentDelay;
+  constexpr double kRoutine = Config::UseMoneyCountDownTime + BuildingController::FirstPaymentDelay +
+                              BuildingController::PaymentSeconds;  // stepping on to the end of a routine
+  struct Case {
+    const char* when;
+    int price, balance;
+    int landsAtFrame;  // 100 more gold reaches the balance after this frame of standing
+    bool staysOn;
+    double resumesAt;  // seconds after stepping on: the first payment out of the gold that landed
+  } cases[] = {
+      {"onto an empty balance", 40, 0, 60, true, 1.0 + kCountDown},
+      {"during the payment routine", 100, 40, 90, true, kRoutine + kCountDown},
+      {"after the routine ran out of gold", 100, 40, 300, true, 5.0 + kCountDown},
+      {"after the shop keeper stepped off", 100, 40, 300, false, -1.0},
+  };
+  constexpr int kLanding = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    OneBuilding s(BuildingStates::NeedGold, c.price, c.balance);
+    const long long steppedOn = s.engine.time.frameCount;
+    s.StandOn(c.landsAtFrame);
+    if (!c.staysOn) {
+      s.StepOff();
+      s.Run(10);
+    }
+    s.gm->AddGoldCoinNum(kLanding);
+    double resumed = -1.0;
+    for (int i = 0; i < 600 && s.building->States() == BuildingStates::NeedGold; ++i) {
+      s.Run(1);
+      if (resumed < 0 && s.gm->GoldCoinNum() < kLanding) resumed = double(s.engine.time.frameCount - steppedOn) / 60.0;
+    }
+    if (!c.staysOn) {
+      EXPECT_EQ(resumed, -1.0) << "nothing is taken for a pad nobody stands on";
+      EXPECT_EQ(s.building->RequireCost(), c.price - c.balance);
+      continue;
+    }
+    EXPECT_NEAR(resumed, c.resumesAt, 2.0 / 60.0);
+    EXPECT_EQ(s.building->States(), BuildingStates::Show);
+    EXPECT_EQ(s.gm->GoldCoinNum(), c.balance + kLanding - c.price);
+    EXPECT_EQ(s.engine.saveStore().LoadInt("GoldCoinNum", -1), s.gm->GoldCoinNum());
+  }
+}
+
 TEST(BuildingController, EachStateHasItsVisibleForm) {
   struct Case {
     BuildingStates states;
