@@ -38,8 +38,19 @@ int ChooseJoinPile(std::span<const FloorPile> lying, Vec3 dropper, Vec3 spot, in
 void FloorMoney::Start() {
   FloorMoneyData saved;
   if (!LoadStoredRecord(engine().saveStore(), Key::FloorMoney, saved)) return;
-  // The piles the last run had picked up but not yet paid lie again too: the record need not change.
-  for (const FloorPile& pile : saved.piles) Restore(pile);
+  // The piles the last run had picked up but not yet paid lie again too. Money that was flying to a pile it joins
+  // (saved at the same spot) lies in that pile.
+  std::vector<FloorPile> piles;
+  for (const FloorPile& pile : saved.piles) {
+    auto same = std::find_if(piles.begin(), piles.end(), [&pile](const FloorPile& p) { return p.spot == pile.spot; });
+    if (same == piles.end() || pile.price > std::numeric_limits<std::int32_t>::max() - same->price) {
+      piles.push_back(pile);
+      continue;
+    }
+    same->price += pile.price;
+    same->stack = int(std::min<std::int64_t>(std::int64_t(same->stack) + pile.stack, std::numeric_limits<std::int32_t>::max()));
+  }
+  for (const FloorPile& pile : piles) Restore(pile);
 }
 
 void FloorMoney::Restore(const FloorPile& pile) {
