@@ -1,11 +1,15 @@
 #include "ads/AdsManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ads/GoogleAdManager.h"
 #include "core/BaseUtils.h"
 #include "core/Config.h"
+#include "core/Dialog.h"
 #include "core/GameEvents.h"
+#include "core/GameManager.h"
+#include "core/InterstitialPacing.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -41,16 +45,38 @@ void AdsManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
+void AdsManager::Start() {
+  if (const platform::Scene* scene = gameObject().scene())
+    for (Dialog* dialog : FindDialogs(*scene)) dialogs_.emplace_back(dialog);
+}
+
 void AdsManager::Update() { TickVideoAdsTimer(); }
 
 // Game time stands still behind an ad, so the count is of active play. Once past the minute, the ad waits for the
-// first frame in which the player drags the joystick and an interstitial is loaded.
+// first frame in which the player drags the joystick, an interstitial is loaded and nothing on the screen would be
+// cut into (InterstitialDue).
 void AdsManager::TickVideoAdsTimer() {
-  videoAdsTimer += engine().time.deltaTime;
+  const float dt = engine().time.deltaTime;
+  videoAdsTimer += dt;
+  const bool dialog = DialogShown();
+  sinceDialog = dialog ? 0.f : sinceDialog + dt;
   if (videoAdsTimer < float(Config::videoAdsTime)) return;
-  if (!steering_ || !adMob || !adMob->interstitialAd || !InterstitialAdIsLoad()) return;
+  const CameraManager* cameras = CameraManager::Instance();
+  InterstitialMoment now;
+  now.sinceAd = videoAdsTimer;
+  now.sinceDialog = sinceDialog;
+  now.dialog = dialog;
+  now.showcase = cameras && cameras->commodityCounterCamera && cameras->commodityCounterCamera->activeInHierarchy();
+  now.guideHand = guide && guide->activeInHierarchy();
+  now.dragging = steering_;
+  now.loaded = adMob && adMob->interstitialAd && InterstitialAdIsLoad();
+  if (!InterstitialDue(now)) return;
   ShowInterstitialAd(RewardAdType::VideoHarvest);
   videoAdsTimer = 0.f;
+}
+
+bool AdsManager::DialogShown() const {
+  return std::any_of(dialogs_.begin(), dialogs_.end(), [](const auto& d) { return d && d->IsShown(); });
 }
 
 // --- Requests from the game -------------------------------------------------------------------------------------
@@ -119,6 +145,7 @@ void AdsManager::HandleRewardedAdClosed() {
     return;
   }
   showing_ = Showing::Nothing;
+  RestartInterstitialCount();
   // Resumed before paying, so the reward's coins fly on running game time.
   Resume();
   if (!isFinish) return;
@@ -132,8 +159,12 @@ void AdsManager::HandleInterstitialAdClosed() {
     return;
   }
   showing_ = Showing::Nothing;
+  RestartInterstitialCount();
   Resume();
 }
+
+// A minute of play between full-screen ads of either kind: a rewarded ad the player chose counts as one.
+void AdsManager::RestartInterstitialCount() { videoAdsTimer = 0.f; }
 
 // --- Pausing and paying -----------------------------------------------------------------------------------------
 
@@ -180,5 +211,6 @@ void RegisterAdsTypes() {
   registry.Register<GoogleAdManager>("GoogleAdManager");
   registry.Register<AdsManager>("AdsManager")
       .Field("adMob", &AdsManager::adMob)
-      .Field("isTestMode", &AdsManager::isTestMode);
+      .Field("isTestMode", &AdsManager::isTestMode)
+      .Field("guide", &AdsManager::guide);
 }

@@ -13,8 +13,10 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ads/RewardAdType.h"
+#include "core/Dialog.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
@@ -29,19 +31,26 @@ class AdsManager : public platform::ComponentOf<AdsManager> {
   platform::Ref<GoogleAdManager> adMob;
   /// The network's test ad unit ids instead of the production ones, for ads created from now on.
   bool isTestMode = false;
+  /// The first-game hand (optional): no interstitial starts while it shows.
+  platform::Ref<platform::SceneObject> guide;
 
   // State.
   /// The reason given with the latest show request.
   RewardAdType rewardAdType = RewardAdType::VideoHarvest;
   /// The rewarded ad on show has earned its reward, not yet paid.
   bool isFinish = false;
-  /// Seconds of play since the last automatic interstitial (game time: it stands still behind an ad).
+  /// Seconds of play since the last full-screen ad of either kind closed, or the automatic interstitial started
+  /// (game time: it stands still behind an ad).
   float videoAdsTimer = 0.f;
+  /// Seconds of game time since a dialog was last seen shown.
+  float sinceDialog = 1e9f;
 
   /// Registers the manager and listens to the joystick.
   void Awake() override;
   /// On the first enabling: adMob->Init().
   void OnEnable() override;
+  /// Finds the scene's dialogs, which hold the interstitial back while they show.
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
 
@@ -75,8 +84,11 @@ class AdsManager : public platform::ComponentOf<AdsManager> {
  private:
   enum class Showing { Nothing, Rewarded, Interstitial };
   void TickVideoAdsTimer();
+  bool DialogShown() const;
   void Pause();
   void Resume();
+  /// The automatic interstitial counts its minute again from now (GameManager::videoAdsTimer).
+  void RestartInterstitialCount();
   void StopMusic();
   void ResumeMusic();
   void PayReward();
@@ -90,6 +102,7 @@ class AdsManager : public platform::ComponentOf<AdsManager> {
   std::function<void()> pay_;
   Showing showing_ = Showing::Nothing;
   bool initialised_ = false;
+  std::vector<platform::Ref<Dialog>> dialogs_;
 };
 
 /// Registers the ad components with the content loader.

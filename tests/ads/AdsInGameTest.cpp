@@ -1,11 +1,14 @@
 // The ad flow in the game scene on its own content: the music, the interface's ad buttons and the gold reward.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "ads/AdsManager.h"
 #include "core/GameManager.h"
 #include "app/GameTypes.h"
+#include "core/InterstitialPacing.h"
 #include "engagement/DailyTaskManager.h"
 #include "engagement/SignInManager.h"
 #include "platform/Engine.h"
@@ -13,6 +16,8 @@
 #include "platform/ads/AdNetwork.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
+#include "player/GestureController.h"
+#include "player/Player.h"
 #include "settings/AudioManager.h"
 #include "settings/SettingManager.h"
 #include "staff/WaiterManager.h"
@@ -190,5 +195,68 @@ TEST_F(AdsInGame, PressesThatBeginJustAfterAnAdClosesDoNotReachTheGame) {
     Seconds(0.5f);
   }
 }
+
+}  // namespace
+
+namespace {
+
+// The automatic interstitial, due at a drag a minute into the game, waits while something on the screen would be cut
+// into, and after a dialog for five seconds more.
+struct HoldCase {
+  const char* name;
+  std::function<void(bool)> show;  // shows (true) or hides (false) what holds the ad back
+  bool quietAfter;                 // five more seconds once it is gone
+};
+
+class InterstitialHeldBack : public AdsInGame, public ::testing::WithParamInterface<HoldCase> {
+ protected:
+  /// A finger goes down on the joystick area and drags, and stays down.
+  void Drag() {
+    if (down_) engine.input.QueuePointer({platform::PointerEvent::Kind::Up, {300.f, 250.f}});
+    down_ = true;
+    Seconds(0.4f);
+    engine.input.QueuePointer({platform::PointerEvent::Kind::Down, {270.f, 250.f}});
+    Seconds(0.1f);
+    engine.input.QueuePointer({platform::PointerEvent::Kind::Drag, {300.f, 250.f}});
+    Seconds(0.1f);
+  }
+  bool down_ = false;
+};
+
+TEST_P(InterstitialHeldBack, UntilItIsGone) {
+  const HoldCase& c = GetParam();
+  UiManager::Instance()->HideSignInDialog();
+  Seconds(6.f);  // the first-game hand has run its course
+  Player::Instance()->SetIsCanMove(false);  // the joystick steers, but the shop keeper walks nowhere
+  Drag();
+  ASSERT_EQ(GestureController::Instance()->downType, DownType::Move);
+  Seconds(45.f);
+  c.show(true);  // a dialog opening lets go of the drag; the others leave it held
+  Seconds(15.f);  // past the minute
+  ASSERT_GE(AdsManager::instance->videoAdsTimer, 60.f);
+  EXPECT_EQ(network.stats().interstitialsShown, 0);
+  c.show(false);
+  if (c.quietAfter) {
+    Drag();  // the finger comes down again once the dialog is gone
+    ASSERT_EQ(GestureController::Instance()->downType, DownType::Move);
+    Seconds(InterstitialQuietAfterDialog - 1.f);
+    EXPECT_EQ(network.stats().interstitialsShown, 0);
+    Seconds(1.5f);
+  } else {
+    Seconds(0.1f);
+  }
+  EXPECT_EQ(network.stats().interstitialsShown, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AdsInGame, InterstitialHeldBack,
+    ::testing::Values(
+        HoldCase{"ADialog",
+                 [](bool on) { on ? UiManager::Instance()->ShowSettingDialog() : UiManager::Instance()->HideSettingDialog(); },
+                 true},
+        HoldCase{"TheShowcaseShot", [](bool on) { CameraManager::Instance()->commodityCounterCamera->SetActive(on); },
+                 false},
+        HoldCase{"TheFirstGameHand", [](bool on) { UiManager::Instance()->guide->SetActive(on); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -155,6 +155,21 @@ TEST_F(InterstitialTimerTest, AfterAMinuteTheFirstDragShowsOneAndRestartsTheCoun
   EXPECT_EQ(network.stats().interstitialsShown, 2);
 }
 
+TEST_F(InterstitialTimerTest, ARewardedAdClosingRestartsTheCountAsAnInterstitialDoes) {
+  StartGame();
+  stick->SetDownType(DownType::Up);
+  Run(50.0);
+  ads->ShowRewardedAd(RewardAdType::VideoHarvest, *game, [] {});
+  Run(network.settings.rewardedSeconds + network.settings.autoCloseSeconds + 0.1);
+  ASSERT_EQ(timeScale(), 1.f) << "the rewarded ad has closed";
+  EXPECT_LT(ads->videoAdsTimer, 0.2f);
+  stick->SetDownType(DownType::Move);
+  Run(59.0);
+  EXPECT_EQ(network.stats().interstitialsShown, 0) << "a minute of play after the rewarded ad, not after the start";
+  Run(1.5);
+  EXPECT_EQ(network.stats().interstitialsShown, 1);
+}
+
 TEST_F(InterstitialTimerTest, WithoutALoadedInterstitialTheCountRunsOn) {
   network.settings.fill = platform::AdFill::Fail;
   StartGame();
