@@ -9,6 +9,7 @@
 #include "customers/CustomerSummary.h"
 #include "engagement/EngagementSummary.h"
 #include "platform/Engine.h"
+#include "platform/l10n/Localization.h"
 #include "player/Player.h"
 #include "progress/ProgressTypes.h"
 #include "settings/AudioManager.h"
@@ -20,6 +21,8 @@ nlohmann::json GameSummary(platform::Engine& engine) {
   nlohmann::json j;
   j["frames"] = engine.time.frameCount;
   j["seconds"] = std::round(engine.time.time * 1000.0) / 1000.0;
+  j["seed"] = engine.options.seed;
+  j["language"] = engine.System<platform::Localization>().CurrentLanguage();
   j["scene"] = engine.scenes.activeSceneName();
   j["gold"] = GameManager::IsInitialized() ? GameManager::Instance()->GoldCoinNum() : 0;
   j["goldEarned"] = GameManager::IsInitialized() ? GameManager::Instance()->goldEarned : 0;

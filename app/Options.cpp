@@ -73,8 +73,10 @@ bool ParseRenderScale(const std::string& s, float& out) {
 std::string UsageText() {
   return "Usage: shopkeeper [options]\n"
          "  --headless          run without a window at 1/60 s per frame and print a JSON summary\n"
-         "  --seconds N         game seconds to run (required with --headless; in a window: exit after N)\n"
-         "  --seed S            seed of the random generator (default 1)\n"
+         "  --seconds N         seconds to run: N x 60 frames headless (required there), in a window exit after N;\n"
+         "                      game time stands still while a full-screen ad shows\n"
+         "  --seed S            seed of the random generator (default: 1 headless, a fresh one in a window;\n"
+         "                      the log and the summary name the seed used)\n"
          "  --save PATH         save file (default $XDG_DATA_HOME/shopkeeper/save.db or\n"
          "                      ~/.local/share/shopkeeper/save.db)\n"
          "  --input FILE        replay input events: '<seconds> key <k>', '<seconds> down|drag|up <x> <y>'\n"
@@ -117,9 +119,11 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       if (!value(out.reportPath) || out.reportPath.empty()) return "--report needs a file";
     } else if (a == "--seconds") {
       if (!value(v) || !ParseSeconds(v, out.seconds))
-        return "--seconds needs a number of game seconds from 0 to " + std::to_string(std::llround(kMaxSeconds));
+        return "--seconds needs a number of seconds from 0 to " + std::to_string(std::llround(kMaxSeconds));
     } else if (a == "--seed") {
-      if (!value(v) || !ParseULL(v, out.seed)) return "--seed needs a whole number";
+      unsigned long long seed = 0;
+      if (!value(v) || !ParseULL(v, seed)) return "--seed needs a whole number";
+      out.seed = seed;
     } else if (a == "--save") {
       if (!value(out.savePath) || out.savePath.empty()) return "--save needs a path";
       if (auto refused = CheckSavePath(out.savePath)) return refused;

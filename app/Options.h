@@ -12,8 +12,10 @@ struct Options {
   bool autoplay = false;
   bool help = false;
   bool version = false;
-  double seconds = -1;  ///< game seconds to run; < 0: until the window closes (headless requires it)
-  unsigned long long seed = 1;
+  /// Seconds of the run (headless: seconds × 60 frames of 1/60 s; game time stands still while a full-screen ad
+  /// shows, so it may end lower); < 0: until the window closes (headless requires it).
+  double seconds = -1;
+  std::optional<unsigned long long> seed;  ///< none: 1 headless, the system's entropy in a window
   std::string savePath;  ///< empty: the default place in the user's data directory
   std::string inputPath;
   std::string logPath;

@@ -1,10 +1,12 @@
 // shopkeeper: the game in a window, or headless for tests, benchmarks and the bot.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -21,11 +23,13 @@
 #include "platform/Log.h"
 #include "platform/SaveStore.h"
 #include "platform/ads/AdNetwork.h"
+#include "platform/l10n/Localization.h"
 #include "platform/nav/NavMeshCache.h"
 #include "platform/nav/Navigation.h"
 #include "report/BalanceRecorder.h"
 #include "report/BalanceSvg.h"
 #ifdef SHOPKEEPER_HAS_WINDOW
+#include "platform/sdl/Locales.h"
 #include "platform/sdl/Window.h"
 #endif
 
@@ -93,6 +97,28 @@ void SetUpDevice(platform::Engine& engine, const Options& options) {
   }
 }
 
+// The device's preferred locales: the display library's list in a window, then the environment's.
+std::vector<std::string> SystemLocales(bool window) {
+  std::vector<std::string> locales;
+#ifdef SHOPKEEPER_HAS_WINDOW
+  if (window) locales = platform::sdl::PreferredLocales();
+#else
+  (void)window;
+#endif
+  for (const char* name : {"LC_ALL", "LANG"})
+    if (const char* value = std::getenv(name); value && *value) locales.emplace_back(value);
+  if (locales.empty()) locales.emplace_back("C");
+  return locales;
+}
+
+// A player's games differ; headless runs repeat unless told otherwise.
+unsigned long long ChooseSeed(const Options& options) {
+  if (options.seed) return *options.seed;
+  if (options.headless) return 1;
+  std::random_device entropy;
+  return (static_cast<unsigned long long>(entropy()) << 32) ^ entropy();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,11 +176,13 @@ int main(int argc, char** argv) {
   RegisterGameTypes();
   platform::EngineOptions engineOptions;
   engineOptions.contentDir = content.string();
-  engineOptions.seed = options.seed;
+  engineOptions.seed = ChooseSeed(options);
+  platform::Log::Line("RANDOM: seed " + std::to_string(engineOptions.seed));
   platform::Engine engine(engineOptions);
   engine.OpenSaveStore(options.savePath.empty() ? platform::SaveStore::DefaultPath() : options.savePath);
   engine.System<platform::Navigation>().UseMeshCache(platform::NavMeshCache::DefaultFolder());
   SetUpDevice(engine, options);
+  engine.System<platform::Localization>().SetSystemLocales(SystemLocales(!options.headless));
   try {
     engine.scenes.LoadScene("Loading");
   } catch (const std::exception& e) {

@@ -12,12 +12,19 @@ bool BotRewardedAds::BeforeFrame() {
   for (platform::SceneObject* dialog : {ui->ServiceDeskDialog(), ui->WarehouseDialog()}) {
     if (!dialog || !DialogFullyOpen(*dialog)) continue;
     platform::SceneObject* rows = dialog->Find("Content/ListContent");
-    if (!rows || rows->childCount() == 0) continue;
-    platform::Button* lookAds = ButtonAt(*rows->GetChild(0), "Hire/LookAds");
-    if (!lookAds || !TapButton(engine_, *lookAds)) continue;
+    if (!rows || !TapFirstOffer(*rows)) continue;
     ++tapped_;
     nextWatch_ = engine_.time.time + WatchEverySeconds;
     return true;
+  }
+  return false;
+}
+
+bool BotRewardedAds::TapFirstOffer(const platform::SceneObject& rows) {
+  // A row already bought hides its offer, so the first rows of a growing store often have none.
+  for (int r = 0; r < rows.childCount(); ++r) {
+    platform::Button* lookAds = ButtonAt(*rows.GetChild(r), "Hire/LookAds");
+    if (lookAds && TapButton(engine_, *lookAds)) return true;
   }
   return false;
 }

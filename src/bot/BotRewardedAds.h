@@ -1,9 +1,11 @@
 #pragma once
 // The autoplay bot now and then watches a rewarded ad: when the service desk or warehouse dialog stands fully
-// open (the bot's purchases open them) and its last watch is long enough ago, it taps the first row's ad button
-// "Hire/LookAds" as a finger would. BotAdWatcher then watches the ad to its reward and closes it.
+// open (the bot's purchases open them) and its last watch is long enough ago, it taps the ad button
+// "Hire/LookAds" of the first row that still offers one, as a finger would. BotAdWatcher then watches the ad to
+// its reward and closes it. Once every row of both dialogs is bought, no ad is offered any more.
 namespace platform {
 class Engine;
+class SceneObject;
 }
 
 class BotRewardedAds {
@@ -19,6 +21,8 @@ class BotRewardedAds {
   int tapped() const { return tapped_; }
 
  private:
+  bool TapFirstOffer(const platform::SceneObject& rows);
+
   platform::Engine& engine_;
   double nextWatch_ = WatchEverySeconds;
   int tapped_ = 0;

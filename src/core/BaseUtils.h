@@ -109,7 +109,7 @@ class BaseUtils {
 
   // --- Time stamps and durations (engagement/BaseUtilsTime.cpp) ---------------------------------------------
   /// Now as a Unix stamp from the device clock: seconds (`bflag`) or milliseconds, rounded to the nearest,
-  /// ties to even.
+  /// ties to even, and held between 1970 and the calendar's last second on the UTC+8 clock (9999-12-31 23:59:59).
   static std::int64_t GetTimeStamp(bool bflag);
   /// The wall-clock time of a seconds stamp, given as decimal text, on the fixed UTC+8 clock. No text gives
   /// 1970-01-01 08:00:00. Throws std::invalid_argument for text that is not a whole number and std::out_of_range

@@ -1,10 +1,12 @@
 // The time part of BaseUtils: Unix stamps, the UTC+8 day rule, network reachability and duration texts.
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <limits>
 #include <stdexcept>
 
 #include "core/BaseUtils.h"
+#include "engagement/EngagementDay.h"
 #include "platform/Clock.h"
 #include "platform/Engine.h"
 #include "platform/Strings.h"
@@ -63,7 +65,10 @@ std::int64_t BaseUtils::GetTimeStamp(bool bflag) {
   const platform::UtcTime now = platform::Engine::Get().Service<platform::Device>().UtcNow();
   const auto ticks = double(now.time_since_epoch().count());
   const double span = bflag ? ticks / double(DateTime::TicksPerSecond) : ticks / double(kTicksPerMillisecond);
-  return static_cast<std::int64_t>(std::nearbyint(span));  // the default rounding mode: ties to even
+  const auto stamp = static_cast<std::int64_t>(std::nearbyint(span));  // the default rounding mode: ties to even
+  // A record must never get a stamp off the calendar, however far a player sets the device's clock.
+  const std::int64_t latest = bflag ? engagement_day::LatestStamp : engagement_day::LatestStamp * 1000 + 999;
+  return std::clamp<std::int64_t>(stamp, 0, latest);
 }
 
 DateTime BaseUtils::GetDateTime(const std::optional<std::string>& strLongTime) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/RecordFields.h"
+#include "engagement/EngagementDay.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ DailyTaskItem ReadTask(const nlohmann::json& j) {
 std::string RecordProblem(const nlohmann::json& j) {
   if (!j.is_object()) return "is not an object";
   if (!j.contains("refreshTime") || !IsInt64(j.at("refreshTime"))) return "has no 64-bit \"refreshTime\"";
+  if (const std::string off = engagement_day::OffCalendarStamp(j, "refreshTime"); !off.empty()) return off;
   if (!j.contains("rewardGoldNum") || !IsInt32(j.at("rewardGoldNum"))) return "has no 32-bit \"rewardGoldNum\"";
   for (const char* field : {"isReceiveReward", "isFinish"})
     if (!j.contains(field) || !j.at(field).is_boolean()) return std::string("has no boolean \"") + field + "\"";

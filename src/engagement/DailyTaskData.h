@@ -46,7 +46,8 @@ struct DailyTaskItem {
 };
 
 struct DailyTaskData {
-  /// Unix seconds of the draw of the current tasks; 0: never drawn.
+  /// Unix seconds of the draw of the current tasks; 0: never drawn. Draws only move it forward, so it is also the
+  /// latest day the record has seen.
   std::int64_t refreshTime = 0;
   std::int32_t rewardGoldNum = 0;  ///< carried along; nothing reads it
   /// The pool (content asset, or a record not drawn yet), else the day's four tasks in row order.
@@ -63,8 +64,9 @@ struct DailyTaskData {
   ///  "rewardNum": 100, "isReceive": false, "isFinish": false}, ...], "isReceiveReward": false, "isFinish": false}
   nlohmann::json ToJson() const;
   /// The record from its JSON form; nullopt when it is not that form (a field missing or of the wrong type, a
-  /// number outside its range, a target not above 0, a progress outside 0 to the target, a negative reward, fewer
-  /// than MinTasks tasks), with the reason in `why`.
+  /// number outside its range, a target not above 0, a progress outside 0 to the target, a negative reward, a
+  /// refreshTime off the calendar (engagement_day::IsCalendarStamp), fewer than MinTasks tasks), with the reason in
+  /// `why`.
   static std::optional<DailyTaskData> FromJson(const nlohmann::json& j, std::string& why);
   /// Why this stored record cannot stand beside the content's `pool`: a task of a kind that neither the game counts
   /// nor the pool lists (the pool may hold kinds of its own, shown by their `describe`); empty when it can.

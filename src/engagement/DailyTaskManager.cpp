@@ -10,7 +10,9 @@
 #include "core/Config.h"
 #include "core/RecordFields.h"
 #include "engagement/DialogItems.h"
+#include "engagement/EngagementDay.h"
 #include "engagement/RewardGold.h"
+#include "engagement/SaleKinds.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/l10n/Localization.h"
@@ -22,11 +24,6 @@ namespace {
 
 /// Row of the fixed last task, which receiving does not count toward kind Task.
 constexpr int kFixedRow = 3;
-
-bool IsSameUtc8Day(std::int64_t stamp) {
-  return BaseUtils::IsOneDay(BaseUtils::GetDateTime(std::to_string(stamp)),
-                             BaseUtils::GetDateTime(std::to_string(BaseUtils::GetTimeStamp(true))));
-}
 
 /// `text` with every "{0}" replaced by `value`.
 std::string FormatTarget(std::string text, int value) {
@@ -61,30 +58,48 @@ void DailyTaskManager::LoadTaskData() {
   const DailyTaskData pool = mTaskData;
   LoadStoredRecord(engine().saveStore(), Key::TaskData, mTaskData,
                    [&](const DailyTaskData& stored) { return stored.MismatchWith(pool); });
-  if (mTaskData.refreshTime == 0) RandomTask();
+  if (mTaskData.refreshTime == 0) RandomTask(engagement_day::RecordNow(0));
 }
 
 void DailyTaskManager::InitTaskData() {
-  if (IsSameUtc8Day(mTaskData.refreshTime)) return;
+  // A clock set back finds the draw's day still current: no new draw, no second reward.
+  const std::int64_t now = engagement_day::RecordNow(mTaskData.refreshTime);
+  if (engagement_day::Utc8Day(now) <= engagement_day::Utc8Day(mTaskData.refreshTime)) return;
   platform::Log::Line("新的一天，重置任务");
   mTaskData = FreshCopy();
-  RandomTask();
+  RandomTask(now);
 }
 
-void DailyTaskManager::RandomTask() {
+void DailyTaskManager::RandomTask(std::int64_t now) {
   std::vector<DailyTaskItem>& pool = mTaskData.data;
   // A pool too small to draw from is refused when the content loads; a record is checked when it is read.
   if (pool.size() < DailyTaskData::MinTasks) return;
+  const DailyTaskItem fixed = pool.back();
+  pool.pop_back();
+  // The store's own tasks first; only when too few of them are listed do others fill the rows.
+  std::stable_partition(pool.begin(), pool.end(), [](const DailyTaskItem& t) { return IsTaskDoable(t.type); });
+  auto doable = int(std::count_if(pool.begin(), pool.end(), [](const DailyTaskItem& t) { return IsTaskDoable(t.type); }));
   std::vector<DailyTaskItem> drawn;
-  for (int i = 0; i < 3; ++i) {
-    const int index = engine().random.Range(0, int(pool.size()) - 1);
+  for (int i = 0; i < kFixedRow; ++i) {
+    const int from = doable > 0 ? doable : int(pool.size());
+    const int index = engine().random.Range(0, from);
     drawn.push_back(pool[size_t(index)]);
     pool.erase(pool.begin() + index);
+    if (doable > 0) --doable;
   }
-  drawn.push_back(pool.back());
+  drawn.push_back(fixed);
   mTaskData.data = std::move(drawn);
-  mTaskData.refreshTime = BaseUtils::GetTimeStamp(true);
+  mTaskData.refreshTime = now;
   SaveTaskData();
+}
+
+void DailyTaskManager::Update() {
+  if (Instance() != this || !dayCheck_.Due(engine())) return;
+  const std::int64_t drawnAt = mTaskData.refreshTime;
+  InitTaskData();
+  if (mTaskData.refreshTime == drawnAt) return;
+  InitTaskDialogData();
+  CheckRemind();
 }
 
 void DailyTaskManager::SaveTaskData() { engine().saveStore().SaveRecord(Key::TaskData, mTaskData.ToJson()); }

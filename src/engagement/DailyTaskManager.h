@@ -13,7 +13,13 @@
 // Rules, in order:
 //   1. Creation: the record under "TaskData" (a copy of the pool when there is none, or when it cannot be read:
 //      logged and kept aside by the save store); a record never drawn is drawn now; a record drawn on an earlier
-//      UTC+8 day logs "新的一天，重置任务" and is drawn afresh from the pool.
+//      UTC+8 day logs "新的一天，重置任务" and is drawn afresh from the pool. A clock showing a day before the
+//      draw's changes nothing (days only move forward: engagement/EngagementDay.h).
+//      The draw takes three of the pool's other entries at random, only tasks the store can finish today
+//      (IsTaskDoable: a sale task only for a kind on sale), and the pool's last entry as row 3; should fewer
+//      than three be doable, the rest are drawn from the others.
+//   1a. While the game runs the day is looked at again about once a minute and when the window regains the
+//      focus; a new UTC+8 day draws afresh as at a start, refills the dialog's rows and the dot.
 //   2. AddTaskProgress walks the rows from 0: tasks of the kind advance (clamped to their target, finishing
 //      there); the first finished task of the kind stops the walk. Every change is saved.
 //   3. Receiving row k pays its reward as a ten-coin burst; the claim and the gold owed for it are one save-store
@@ -23,6 +29,7 @@
 
 #include "core/Singleton.h"
 #include "engagement/DailyTaskData.h"
+#include "engagement/EngagementDay.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Ref.h"
 
@@ -41,6 +48,8 @@ class DailyTaskManager : public Singleton<DailyTaskManager> {
   void Awake() override;
   /// Fills the daily task dialog each time it opens (its fill hook).
   void Start() override;
+  /// Rule 1a.
+  void Update() override;
 
   /// Rule 2 for `num` of `type`.
   void AddTaskProgress(DailyTaskType type, int num);
@@ -62,10 +71,13 @@ class DailyTaskManager : public Singleton<DailyTaskManager> {
  private:
   void LoadTaskData();
   void InitTaskData();
-  void RandomTask();
+  /// Draws the day's tasks from the pool in mTaskData, stamped `now`.
+  void RandomTask(std::int64_t now);
   void SaveTaskData();
   void CheckRemind();
   void CheckAllTaskFinish();
   DailyTaskData FreshCopy() const;
   void FillRow(platform::SceneObject& row, int position);
+
+  engagement_day::DayCheckTimer dayCheck_;
 };

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/RecordFields.h"
+#include "engagement/EngagementDay.h"
 
 namespace {
 
@@ -32,6 +33,12 @@ std::string RecordProblem(const nlohmann::json& j) {
   if (!j.is_object()) return "is not an object";
   if (!j.contains("index") || !IsInt32(j.at("index"))) return "has no 32-bit \"index\"";
   if (!j.contains("signInTime") || !IsInt64(j.at("signInTime"))) return "has no 64-bit \"signInTime\"";
+  if (const std::string off = engagement_day::OffCalendarStamp(j, "signInTime"); !off.empty()) return off;
+  // Records written before the latest moment was remembered have none; their claim is the latest they saw.
+  if (j.contains("seenTime")) {
+    if (!IsInt64(j.at("seenTime"))) return "has a \"seenTime\" that is not a 64-bit number";
+    if (const std::string off = engagement_day::OffCalendarStamp(j, "seenTime"); !off.empty()) return off;
+  }
   if (!j.contains("data") || !j.at("data").is_array()) return "has no list \"data\"";
   if (j.at("data").size() != SignInData::Days)
     return "holds " + std::to_string(j.at("data").size()) + " days, not " + std::to_string(SignInData::Days);
@@ -50,7 +57,7 @@ nlohmann::json SignInData::ToJson() const {
                     {"type", static_cast<std::int32_t>(d.type)},
                     {"num", d.num},
                     {"isReceived", d.isReceived}});
-  return {{"index", index}, {"signInTime", signInTime}, {"data", std::move(list)}};
+  return {{"index", index}, {"signInTime", signInTime}, {"seenTime", seenTime}, {"data", std::move(list)}};
 }
 
 std::optional<SignInData> SignInData::FromJson(const nlohmann::json& j, std::string& why) {
@@ -58,6 +65,7 @@ std::optional<SignInData> SignInData::FromJson(const nlohmann::json& j, std::str
   SignInData record;
   record.index = j.at("index").get<std::int32_t>();
   record.signInTime = j.at("signInTime").get<std::int64_t>();
+  record.seenTime = j.contains("seenTime") ? j.at("seenTime").get<std::int64_t>() : record.signInTime;
   const nlohmann::json& list = j.at("data");
   if (!ReadEntries(list, "a day", DayProblem, ReadDay, record.data, why)) return std::nullopt;
   return record;

@@ -1,5 +1,7 @@
 #include "engagement/SignInManager.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "ads/AdsManager.h"
@@ -9,8 +11,11 @@
 #include "core/GameEvents.h"
 #include "core/RecordFields.h"
 #include "engagement/DialogItems.h"
+#include "engagement/EngagementDay.h"
 #include "engagement/RewardGold.h"
 #include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 
@@ -24,9 +29,14 @@ constexpr float kCheckDelay = 0.5f;
 /// The day items' background sprites, by their place in `bgs`.
 enum Background { Ordinary = 0, OrdinaryLit = 1, LastDay = 2, LastDayLit = 3 };
 
-bool IsSameUtc8Day(std::int64_t stamp) {
-  return BaseUtils::IsOneDay(BaseUtils::GetDateTime(std::to_string(stamp)),
-                             BaseUtils::GetDateTime(std::to_string(BaseUtils::GetTimeStamp(true))));
+/// The latest moment the record has seen.
+std::int64_t LatestSeen(const SignInData& record) { return std::max(record.seenTime, record.signInTime); }
+
+/// Whether a dialog or a full-screen ad covers the store, so that the sign-in must wait to open by itself.
+bool StoreCovered(platform::Engine& engine, const platform::Scene& scene) {
+  const std::vector<Dialog*> dialogs = FindDialogs(scene);
+  return std::any_of(dialogs.begin(), dialogs.end(), [](const Dialog* d) { return d->IsShown(); }) ||
+         engine.System<platform::AdNetwork>().showing();
 }
 
 }  // namespace
@@ -70,9 +80,14 @@ bool SignInManager::TodayClaimed() const {
 // --- The day check ------------------------------------------------------------------------------------------
 
 void SignInManager::InitSignInData() {
-  const bool newDay = !IsSameUtc8Day(mSignInData.signInTime);
+  using engagement_day::Utc8Day;
+  // A clock set back finds the latest day seen still current: nothing moves on, nothing pays again.
+  const std::int64_t now = engagement_day::RecordNow(LatestSeen(mSignInData));
+  const bool seenLater = Utc8Day(now) > Utc8Day(mSignInData.seenTime);
+  if (seenLater) mSignInData.seenTime = now;
+  const bool newDay = Utc8Day(now) > Utc8Day(mSignInData.signInTime);
   const int lastDay = int(mSignInData.data.size()) - 1;
-  bool changed = false;
+  bool changed = seenLater;
   if (mSignInData.index < lastDay && newDay && TodayClaimed()) {
     ++mSignInData.index;
     changed = true;
@@ -80,12 +95,32 @@ void SignInManager::InitSignInData() {
   if (mSignInData.index == lastDay && newDay && TodayClaimed()) {
     mSignInData.index = 0;
     for (SignInDetailsData& day : mSignInData.data) day.isReceived = false;
-    SaveSignData();
-    RefreshSignInListData();
-    return;
+    changed = true;
   }
   if (changed) SaveSignData();
   RefreshSignInListData();
+  CheckRemind();
+  if (icon && !TodayClaimed()) icon->SetActive(true);
+}
+
+void SignInManager::Update() {
+  if (Instance() != this) return;
+  if (dayCheck_.Due(engine())) CheckNewDay();
+  if (!dialogWaiting_) return;
+  const platform::Scene* scene = gameObject().scene();
+  if (signInDialog && signInDialog->IsShown()) {
+    dialogWaiting_ = false;  // already showing the new day
+  } else if (scene && !StoreCovered(engine(), *scene)) {
+    dialogWaiting_ = false;
+    CheckSignIn();
+  }
+}
+
+void SignInManager::CheckNewDay() {
+  const std::int64_t seen = LatestSeen(mSignInData);
+  if (engagement_day::Utc8Day(engagement_day::RecordNow(seen)) <= engagement_day::Utc8Day(seen)) return;
+  InitSignInData();
+  dialogWaiting_ = !TodayClaimed();
 }
 
 void SignInManager::CheckSignIn() {
@@ -146,7 +181,8 @@ void SignInManager::ReceiveSignInReward(bool isDouble) {
   {
     platform::SaveStore::Transaction claim(engine().saveStore());
     day.isReceived = true;
-    mSignInData.signInTime = BaseUtils::GetTimeStamp(true);
+    mSignInData.signInTime = engagement_day::RecordNow(LatestSeen(mSignInData));
+    mSignInData.seenTime = mSignInData.signInTime;
     SaveSignData();
     OweRewardGold(amount);
     claim.Commit();

@@ -14,8 +14,14 @@
 // Rules, in order:
 //   1. Start: the record under "SignInData" (a copy of the asset when there is none, or when it cannot be read:
 //      logged and kept aside by the save store); CheckSignIn is called 0.5 s of game time later.
-//   2. The day check (InitSignInData): on a UTC+8 day other than the last claim's, a claimed current day moves
+//   2. The day check (InitSignInData): on a UTC+8 day later than the last claim's, a claimed current day moves
 //      the cycle one day on (at most one a check); after day 7 it starts again at day 1 with every day unclaimed.
+//      The record remembers the latest moment a check saw (seenTime); a clock set back to an earlier day finds
+//      that day still current (engagement/EngagementDay.h). Then the reminder dot shows exactly while today is
+//      unclaimed, and an unclaimed today shows the icon.
+//   2a. While the game runs the day is looked at again about once a minute and when the window regains the
+//      focus; a new UTC+8 day runs the day check and, when today is unclaimed, opens the dialog as soon as no
+//      other dialog and no full-screen ad covers the store.
 //   3. A claim marks today, stamps the time and owes the gold in one save-store transaction, then hides the
 //      dialog; the gold (twice for a doubled claim) bursts to the balance DialogShowTime later. A claimed day
 //      never pays again.
@@ -24,6 +30,7 @@
 
 #include "core/Dialog.h"
 #include "core/Singleton.h"
+#include "engagement/EngagementDay.h"
 #include "engagement/SignInData.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Ref.h"
@@ -46,6 +53,8 @@ class SignInManager : public Singleton<SignInManager> {
 
   /// Rule 1 (the dialog's parts are found once every manager has woken).
   void Start() override;
+  /// Rule 2a.
+  void Update() override;
 
   /// Rule 2, then the dialog's items are refreshed.
   void InitSignInData();
@@ -68,4 +77,8 @@ class SignInManager : public Singleton<SignInManager> {
   void RefreshReceiveBtn();
   void SetSignInItemData(platform::SceneObject& item, int position);
   void PayClaim(int amount);
+  void CheckNewDay();
+
+  engagement_day::DayCheckTimer dayCheck_;
+  bool dialogWaiting_ = false;  ///< a new day came while playing; the dialog opens once the store is uncovered
 };

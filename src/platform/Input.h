@@ -30,6 +30,9 @@ class Input {
   }
   void ReleaseKey(const std::string& key) { keysHeld_.erase(key); }
   void QueuePointer(PointerEvent e) { pointerQueue_.push_back(e); }
+  /// The window came back to the front this frame (the player returns to the game).
+  void GainFocus() { focusGained_ = true; }
+  bool FocusGained() const { return focusGained_; }
 
   /// Hands the queued pointer events of this frame to the router and empties the queue.
   std::vector<PointerEvent> TakePointerEvents() {
@@ -41,6 +44,7 @@ class Input {
   void EndFrame() {
     keysDown_.clear();
     gamepad.EndFrame();
+    focusGained_ = false;
   }
 
   /// The game controller, when one is connected.
@@ -50,6 +54,7 @@ class Input {
   std::set<std::string> keysDown_;
   std::set<std::string> keysHeld_;
   std::vector<PointerEvent> pointerQueue_;
+  bool focusGained_ = false;
 };
 
 }  // namespace platform

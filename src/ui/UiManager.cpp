@@ -1,5 +1,7 @@
 #include "ui/UiManager.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "ads/AdsManager.h"
@@ -98,6 +100,12 @@ void UiManager::Adaptive() {
 void UiManager::Update() {
   const platform::Screen& screen = engine().screen;
   if (adaptedScreen_ != platform::Vec2(float(screen.width), float(screen.height))) Adaptive();
+  // The guide's seconds count only while the player can see it.
+  if (guideTween_.IsActive()) AnyDialogShowing() ? guideTween_.Pause() : guideTween_.Play();
+}
+
+bool UiManager::AnyDialogShowing() const {
+  return std::any_of(dialogs_.begin(), dialogs_.end(), [](const auto& dialog) { return dialog && dialog->IsShown(); });
 }
 
 void UiManager::ShowGuide() {
@@ -105,7 +113,9 @@ void UiManager::ShowGuide() {
   guide->SetActive(true);
   platform::Ref<SceneObject> shown = guide;
   platform::Ref<UiManager> self(this);
-  Tweens::Scale(guide->transform(), Vec3(1.f), GuideSeconds).OnComplete([shown, self] {
+  guideTween_ = Tweens::Scale(guide->transform(), Vec3(1.f), GuideSeconds);
+  if (AnyDialogShowing()) guideTween_.Pause();
+  guideTween_.get()->OnComplete([shown, self] {
     if (shown) shown->SetActive(false);
     if (self) self->engine().saveStore().SaveBool(Key::FirstGame, false);
   });

@@ -73,9 +73,12 @@ class UiManager : public Singleton<UiManager> {
   /// reference 1920 × 1080 matched by the height, so that the display keeps its size relative to the shorter side
   /// instead of growing with the width.
   void Adaptive();
-  /// Activates the guide and scales it to (1, 1, 1) over 5 s; at the end it is hidden and "FirstGame" is saved
-  /// false. Leaving before the end shows it again at the next start.
+  /// Activates the guide and scales it to (1, 1, 1) over 5 s of game time in which no dialog covers it (the
+  /// scale stands still under a dialog); at the end it is hidden and "FirstGame" is saved false. Leaving before
+  /// the end shows it again at the next start.
   void ShowGuide();
+  /// Whether any dialog of the scene is showing (opening, open or closing).
+  bool AnyDialogShowing() const;
 
   // --- Dialogs --------------------------------------------------------------------------------------------------
   /// Opens the dialog of that name (its owner fills it first), lifts every pointer that is down (so a drag held
@@ -131,6 +134,8 @@ class UiManager : public Singleton<UiManager> {
 
  private:
   static void PlayClick();
+  /// The guide's scale while it runs its seconds; empty before and once it has run them.
+  platform::TweenHandle guideTween_;
   /// The screen size Adaptive last fitted the canvas to.
   platform::Vec2 adaptedScreen_{0.f};
   std::vector<platform::Ref<Dialog>> dialogs_;

@@ -63,6 +63,11 @@ CommodityData& WarehouseManager::InquireCommodityDataForCommodityType(CommodityT
   throw platform::ContentError("查询异常,查询不到该商品数据");
 }
 
+bool WarehouseManager::IsKindUnlocked(CommodityType type) const {
+  const CommodityData* entry = FindEntry(mWarehouseData.commodityData, type);
+  return entry && entry->unlock;
+}
+
 int WarehouseManager::GetCommodityPriceForCommodityType(CommodityType type) const {
   if (const CommodityData* entry = FindEntry(mWarehouseData.commodityData, type)) return entry->unitPrice;
   throw platform::ContentError("未查询到该商品的价格");

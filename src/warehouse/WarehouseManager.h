@@ -40,6 +40,8 @@ class WarehouseManager : public Singleton<WarehouseManager> {
 
   /// The first entry of `type`. Throws platform::ContentError("查询异常,查询不到该商品数据") when none is listed.
   CommodityData& InquireCommodityDataForCommodityType(CommodityType type);
+  /// Whether the first entry of `type` is unlocked (false when none is listed).
+  bool IsKindUnlocked(CommodityType type) const;
   /// The unitPrice of the first entry of `type`. Throws platform::ContentError("未查询到该商品的价格") when none is
   /// listed.
   int GetCommodityPriceForCommodityType(CommodityType type) const;

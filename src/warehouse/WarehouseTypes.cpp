@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engagement/SaleKinds.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/ContentError.h"
 #include "warehouse/WarehouseConsole.h"
@@ -26,4 +27,9 @@ void RegisterWarehouseTypes() {
       .Field("warehouseData", &WarehouseManager::warehouseData)
       .Field("listContent", &WarehouseManager::listContent);
   registry.Register<WarehouseConsole>("WarehouseConsole").Field("commodity", &WarehouseConsole::commodity);
+  // The daily draw offers a sale task only for a kind the catalogue has unlocked.
+  SetSaleKindQuery([](CommodityType kind) {
+    const WarehouseManager* warehouse = WarehouseManager::Instance();
+    return !warehouse || warehouse->IsKindUnlocked(kind);
+  });
 }

@@ -1,5 +1,6 @@
 // A whole game played by the autoplay bot from a fresh save: the store, its waiters and its product kinds grow
-// along the path the prices lay out, and everything is bought between the thirtieth and the forty-fifth minute.
+// along the path the prices lay out, and everything is bought between the twenty-fifth and the forty-fifth minute
+// (the "+$500" ads the bot watches on the way bring it forward by a few minutes).
 #include "bot/AutoplayBot.h"
 #include "progress/UpgradeManager.h"
 
@@ -20,7 +21,7 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 constexpr double kRunSeconds = 45.0 * 60.0;
 
-TEST(AutoplayGrowth, FromAFreshSaveEveryBuildingWaiterAndKindIsBoughtBetweenMinuteThirtyAndFortyFive) {
+TEST(AutoplayGrowth, FromAFreshSaveEveryBuildingWaiterAndKindIsBoughtBetweenMinuteTwentyFiveAndFortyFive) {
   RegisterGameTypes();
   platform::Log::SetQuiet(true);
   platform::Engine engine;  // a fresh, in-memory save
@@ -53,7 +54,7 @@ TEST(AutoplayGrowth, FromAFreshSaveEveryBuildingWaiterAndKindIsBoughtBetweenMinu
   for (int level : UpgradeManager::Instance()->levels.levels) upgradeLevels += level;
   EXPECT_EQ(bot.done(AutoplayBot::Errand::Purchase), 7 + upgradeLevels)
       << "each hire, unlock and upgrade level through its dialog, first time";
-  EXPECT_GE(bot.allBoughtAt(), 30.0 * 60.0);
+  EXPECT_GE(bot.allBoughtAt(), 25.0 * 60.0);
   EXPECT_LE(bot.allBoughtAt(), 45.0 * 60.0);
   EXPECT_GE(lowestGold, 0);
   const CustomerTally& tally = engine.Service<CustomerTally>();

@@ -343,7 +343,10 @@ TEST_F(AutoplayRun, MoneyIsNeitherMadeNorLostOnTheFloor) {
 
 TEST_F(AutoplayRun, EveryCollectedPileReachesTheBalance) {
   EXPECT_EQ(run().activeCoins, 0u);
-  EXPECT_EQ(run().earned, run().money.collected + run().adRewardGold + run().rewarded);
+  // The rewarded ads' bursts are owed gold like the daily rewards, so they are part of `rewarded`.
+  EXPECT_GT(run().adRewardGold, 0) << "the bot watched a rewarded ad";
+  EXPECT_LE(run().adRewardGold, run().rewarded);
+  EXPECT_EQ(run().earned, run().money.collected + run().rewarded);
 }
 
 TEST_F(AutoplayRun, BotClaimsTheSignInAndReceivesFinishedTasksThroughTheirDialogs) {
@@ -355,7 +358,7 @@ TEST_F(AutoplayRun, BotClaimsTheSignInAndReceivesFinishedTasksThroughTheirDialog
 TEST_F(AutoplayRun, BalanceIsTheStartPlusCollectedAndAdRewardsMinusSpent) {
   EXPECT_EQ(run().spent, run().payments.paid);
   EXPECT_EQ(run().gold,
-            run().startGold + run().money.collected + run().adRewardGold + run().rewarded - run().payments.paid);
+            run().startGold + run().money.collected + run().rewarded - run().payments.paid);
   EXPECT_GE(run().gold, 0);
 }
 

@@ -68,8 +68,13 @@ TEST_F(BaseUtilsTimeTest, StampsRoundToTheNearestTiesToEven) {
       {noon + 5'000, false, kNoon * 1000},          // half a millisecond: to the even one
       {noon + 15'000, false, kNoon * 1000 + 2},
       {noon + 15'001, false, kNoon * 1000 + 2},
-      {-s / 2, true, 0},                            // before 1970: negative, same rule
-      {-s * 3 / 2, true, -2},
+      {-s / 2, true, 0},
+      // Off the calendar the stamp stops at its ends, so that no record is ever written with one.
+      {-s * 3 / 2, true, 0},
+      {-s * 3 / 2, false, 0},
+      {253'402'271'999 * s, true, 253'402'271'999},  // 9999-12-31 23:59:59 on the UTC+8 clock
+      {253'402'272'005 * s, true, 253'402'271'999},
+      {253'402'272'005 * s, false, 253'402'271'999'999},
   };
   for (const Case& c : cases) {
     clock.Set(AtTicks(c.ticks));

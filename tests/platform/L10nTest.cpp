@@ -246,6 +246,33 @@ TEST(Localization, ForgetsARememberedLanguageTheContentNoLongerHas) {
   EXPECT_EQ(engine.System<Localization>().CurrentLanguage(), "Chinese");
 }
 
+TEST(Localization, AFirstStartPicksTheSystemsLanguageAndRemembersIt) {
+  struct Case {
+    std::vector<std::string> locales;
+    const char* language;
+  };
+  const Case cases[] = {
+      {{"zh_CN.UTF-8"}, "Chinese"}, {{"zh-Hant"}, "Chinese"}, {{"ZH_tw"}, "Chinese"},
+      {{"ar_EG.UTF-8"}, "Arabic"},  {{"ar"}, "Arabic"},       {{"en_GB.UTF-8"}, "English"},
+      {{"C"}, "English"},           {{"POSIX"}, "English"},   {{"fr_FR", "zh_CN"}, "English"},  // the first decides
+      {{"de", "ar"}, "English"},    {{""}, "English"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locales.front());
+    Engine engine;
+    engine.System<Localization>().SetSystemLocales(c.locales);
+    EXPECT_EQ(engine.System<Localization>().CurrentLanguage(), c.language);
+    EXPECT_EQ(engine.saveStore().LoadString(Localization::kLanguageKey, ""), c.language) << "remembered";
+  }
+}
+
+TEST(Localization, ARememberedLanguageWinsOverTheSystems) {
+  Engine engine;
+  engine.saveStore().SaveString(Localization::kLanguageKey, "Chinese");
+  engine.System<Localization>().SetSystemLocales({"ar_EG.UTF-8"});
+  EXPECT_EQ(engine.System<Localization>().CurrentLanguage(), "Chinese");
+}
+
 TEST(Localization, BrokenTermFilesAreContentErrors) {
   struct Case {
     const char* name;

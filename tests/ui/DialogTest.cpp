@@ -287,7 +287,8 @@ std::string TempSave(const std::string& name) {
   return save;
 }
 
-/// Starts the game on `save` and plays `seconds`; returns whether the guide showed at the start.
+/// Starts the game on `save`, closes the sign-in dialog that opens by itself (as a player would) and plays
+/// `seconds`; returns whether the guide showed at the start.
 bool StartAndPlay(const std::string& save, float seconds, std::string* guideText = nullptr) {
   platform::Engine engine;
   RegisterGameTypes();
@@ -297,6 +298,7 @@ bool StartAndPlay(const std::string& save, float seconds, std::string* guideText
   SceneObject* guide = UiManager::Instance()->guide.get();
   const bool shown = guide->activeSelf();
   if (guideText) *guideText = guide->Find("Label/Text")->GetComponent<platform::Text>()->text;
+  if (shown) EXPECT_TRUE(signin::CloseSignInDialog(engine));
   for (int i = 0; i < int(seconds * 60.f); ++i) engine.Frame(kFrame);
   return shown;
 }
@@ -306,7 +308,7 @@ bool StartAndPlay(const std::string& save, float seconds, std::string* guideText
 TEST(FirstGameGuide, ShowsAtEveryStartUntilItHasOnceRunFiveSeconds) {
   const std::string save = TempSave("first-game-guide");
   std::string text;
-  EXPECT_TRUE(StartAndPlay(save, 4.5f, &text));
+  EXPECT_TRUE(StartAndPlay(save, 4.f, &text));
   EXPECT_EQ(text, "拖动屏幕移动");
   EXPECT_TRUE(StartAndPlay(save, 5.1f)) << "left within 5 s, the guide is still due";
   EXPECT_FALSE(StartAndPlay(save, 0.f));
@@ -320,14 +322,43 @@ TEST(FirstGameGuide, ScalesInOverFiveSecondsThenHidesAndIsNoLongerDue) {
   SceneObject* guide = UiManager::Instance()->guide.get();
   SceneObject* hand = guide->Find("Hand");
   const Vec3 handAt = hand->transform().localPosition();
-  for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
+  for (int i = 0; i < 20; ++i) engine.Frame(kFrame);
   EXPECT_GT(guide->transform().localScale().x, 0.f);
   EXPECT_LT(guide->transform().localScale().x, 1.f);
   EXPECT_NE(hand->transform().localPosition(), handAt) << "the hand circles";
+  ASSERT_TRUE(signin::CloseSignInDialog(engine));
   EXPECT_TRUE(engine.saveStore().LoadBool(Key::FirstGame, true));
-  for (int i = 0; i < 4 * 60 + 5; ++i) engine.Frame(kFrame);
+  for (int i = 0; i < 5 * 60; ++i) engine.Frame(kFrame);
   EXPECT_FALSE(guide->activeSelf());
   EXPECT_FALSE(engine.saveStore().LoadBool(Key::FirstGame, true));
+}
+
+TEST(FirstGameGuide, CountsItsSecondsOnlyWhileNoDialogCoversIt) {
+  platform::Engine engine;
+  RegisterGameTypes();
+  engine.scenes.LoadScene("Game");
+  engine.Frame(kFrame);
+  UiManager* ui = UiManager::Instance();
+  SceneObject* guide = ui->guide.get();
+  ASSERT_TRUE(signin::WaitForSignInDialog(engine)) << "a new player's first screen is the sign-in dialog";
+  const float coveredAt = guide->transform().localScale().x;
+  for (int i = 0; i < 10 * 60; ++i) engine.Frame(kFrame);
+  EXPECT_EQ(guide->transform().localScale().x, coveredAt) << "read nothing under the dialog";
+  EXPECT_TRUE(guide->activeSelf());
+  EXPECT_TRUE(engine.saveStore().LoadBool(Key::FirstGame, true)) << "ten seconds under the dialog are not seen";
+
+  ASSERT_TRUE(signin::CloseSignInDialog(engine));
+  for (int i = 0; i < 2 * 60; ++i) engine.Frame(kFrame);
+  ui->ShowSettingDialog();  // the player looks at the settings for a while
+  for (int i = 0; i < 10 * 60; ++i) engine.Frame(kFrame);
+  EXPECT_TRUE(guide->activeSelf());
+  EXPECT_TRUE(engine.saveStore().LoadBool(Key::FirstGame, true));
+  ui->HideSettingDialog();
+  for (int i = 0; i < 2 * 60; ++i) engine.Frame(kFrame);
+  EXPECT_TRUE(engine.saveStore().LoadBool(Key::FirstGame, true)) << "about four seconds seen so far";
+  for (int i = 0; i < 2 * 60; ++i) engine.Frame(kFrame);
+  EXPECT_FALSE(guide->activeSelf());
+  EXPECT_FALSE(engine.saveStore().LoadBool(Key::FirstGame, true)) << "five seconds seen";
 }
 
 TEST_F(GameDialogs, AnUnlockClosesTheWarehouseAndPresentsTheNewCounter) {

@@ -1,5 +1,7 @@
 #include "platform/l10n/Localization.h"
 
+#include <cctype>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/ContentError.h"
@@ -22,7 +24,26 @@ void Localization::EnsureLoaded() {
   }
   loaded_ = true;
   const std::string remembered = engine_.saveStore().LoadString(kLanguageKey, "");
-  current_ = Find(remembered) ? remembered : languages_.front().name;
+  if (Find(remembered)) {
+    current_ = remembered;
+  } else if (!systemLocales_.empty() && Find(SystemLanguage(systemLocales_.front()))) {
+    current_ = SystemLanguage(systemLocales_.front());
+    engine_.saveStore().SaveString(kLanguageKey, current_);
+  } else {
+    current_ = languages_.front().name;
+  }
+}
+
+std::string Localization::SystemLanguage(std::string_view locale) {
+  auto startsWith = [locale](std::string_view prefix) {
+    if (locale.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(locale[i])) != prefix[i]) return false;
+    return true;
+  };
+  if (startsWith("zh")) return "Chinese";
+  if (startsWith("ar")) return "Arabic";
+  return "English";
 }
 
 std::vector<Localization::Language> Localization::LoadLanguages() {

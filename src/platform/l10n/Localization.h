@@ -31,8 +31,13 @@ class Localization : public EngineSystem {
   std::vector<std::string> GetAllLanguages();
   bool HasLanguage(std::string_view name);
   /// The current language: on first use the one remembered in the save store when content still has it, else
-  /// the first language of the list.
+  /// the system's (SystemLanguage of the first locale given to SetSystemLocales), which is remembered from then
+  /// on; with no locales given, the first language of the list.
   const std::string& CurrentLanguage();
+  /// The device's preferred locales, most preferred first ("zh_CN.UTF-8", "ar-EG", "C"); read on first use.
+  void SetSystemLocales(std::vector<std::string> locales) { systemLocales_ = std::move(locales); }
+  /// The game's language for a locale: "Chinese" for zh*, "Arabic" for ar*, "English" for any other.
+  static std::string SystemLanguage(std::string_view locale);
   /// Makes `name` the current language, remembers it in the save store and, if it changed, tells every language
   /// listener (in the order they were added). An unknown name is logged ("L10N: ...") and changes nothing; returns whether `name` is now current.
   bool SetCurrentLanguage(const std::string& name);
@@ -65,6 +70,7 @@ class Localization : public EngineSystem {
   bool loaded_ = false;
   std::vector<Language> languages_;
   std::string current_;
+  std::vector<std::string> systemLocales_;
   std::set<std::pair<std::string, std::string>, std::less<>> reported_;  // (language, term) logged as missing
   std::map<int, std::function<void()>> listeners_;  // by id, so in the order they were added
   int nextListenerId_ = 1;

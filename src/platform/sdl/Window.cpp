@@ -110,10 +110,10 @@ class WindowLoop {
       RunFrame(screenshotPending() ? kFixedStep : std::clamp(real, 0.f, kMaxFrameSeconds));
       if (!engine_.content.failure().empty()) return ShowContentFailure();
       Draw();
-      if (screenshotPending() && engine_.time.time + 1e-9 >= options_.screenshotSeconds) return SaveScreenshot();
+      if (screenshotPending() && engine_.time.unscaledTime + 1e-9 >= options_.screenshotSeconds) return SaveScreenshot();
       window_.Swap();
       if (!screenshotPending()) pacer_.Wait();
-      if (options_.maxSeconds >= 0 && engine_.time.time + 1e-9 >= options_.maxSeconds) return 0;
+      if (options_.maxSeconds >= 0 && engine_.time.unscaledTime + 1e-9 >= options_.maxSeconds) return 0;
     }
   }
 
@@ -131,7 +131,7 @@ class WindowLoop {
         return 1;
       }
       window_.Swap();
-      if (options_.maxSeconds >= 0 && engine_.time.time + 1e-9 >= options_.maxSeconds) return 1;
+      if (options_.maxSeconds >= 0 && engine_.time.unscaledTime + 1e-9 >= options_.maxSeconds) return 1;
       SDL_Delay(16);
     }
     return 1;
@@ -165,6 +165,7 @@ class WindowLoop {
       if (e.type == SDL_QUIT) return false;
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreen();
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pump_.ReleaseAll();
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.input.GainFocus();
       pump_.Handle(e);
     }
     pump_.FlushKeyboardStick();

@@ -14,10 +14,11 @@ struct WindowOptions {
   int width = 540, height = 960;
   /// The 3D world's share of the window's width and height (see RenderScale.h); 0: full size.
   float renderScale = 0.f;
-  /// With a path: write a PNG of the frame shown at `screenshotSeconds` of game time, then close.
+  /// With a path: write a PNG of the frame shown at `screenshotSeconds` of the run (the engine's real time, which
+  /// goes on while a full-screen ad holds game time still), then close.
   std::string screenshotPath;
   double screenshotSeconds = -1;
-  /// Close after this many seconds of game time (< 0: when the player closes the window).
+  /// Close after this many seconds of the run, counted as screenshotSeconds (< 0: when the player closes the window).
   double maxSeconds = -1;
 };
 
