@@ -12,7 +12,7 @@
 
 /// One entry of the catalogue.
 struct CommodityData {
-  std::string title;                         ///< shown in the warehouse dialog
+  std::string title;                         ///< shown in the warehouse dialog for a kind without a localised name
   CommodityType type = CommodityType::NONE;  ///< a product kind, PHONE..SDGTV
   std::int32_t unitPrice = 0;                ///< gold a customer pays for one item
   bool unlock = false;                       ///< the kind can be sold

@@ -12,6 +12,7 @@
 #include "platform/Require.h"
 #include "platform/SaveStore.h"
 #include "platform/SceneObject.h"
+#include "platform/l10n/Localization.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "engagement/RewardGold.h"
@@ -28,6 +29,19 @@ auto FindEntry(List& list, CommodityType type) -> decltype(&list.front()) {
   for (auto& entry : list)
     if (entry.type == type) return &entry;
   return nullptr;
+}
+
+/// The localisation term of a kind's name; nullptr for a kind outside the table (its row shows the catalogue's
+/// own title).
+const char* CommodityTerm(CommodityType type) {
+  switch (type) {
+    case CommodityType::PHONE: return "Commodity_Phone";
+    case CommodityType::IPAD: return "Commodity_Ipad";
+    case CommodityType::LAPTOP: return "Commodity_Laptop";
+    case CommodityType::MONITOR: return "Commodity_Monitor";
+    case CommodityType::SDGTV: return "Commodity_Sdgtv";
+    default: return nullptr;
+  }
 }
 
 }  // namespace
@@ -88,7 +102,9 @@ void WarehouseManager::InitWarehouseDialogData(const std::vector<CommodityType>&
     CommodityData& data = InquireCommodityDataForCommodityType(type);
     RequireComponent<platform::Image>(RequireChild(row, "IconBg/Icon")).sprite =
         game.GetCommodityIconForCommodityType(type);
-    RequireComponent<platform::Text>(RequireChild(row, "Title")).text = data.title;
+    const char* term = CommodityTerm(type);
+    RequireComponent<platform::Text>(RequireChild(row, "Title")).text =
+        term ? engine().System<platform::Localization>().GetTranslation(term) : data.title;
     RequireComponent<platform::Text>(RequireChild(row, "Money")).text = "$" + std::to_string(data.unitPrice);
     ShowOfferBought(row, data.unlock);
     if (data.unlock) continue;

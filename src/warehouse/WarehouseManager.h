@@ -47,7 +47,7 @@ class WarehouseManager : public Singleton<WarehouseManager> {
   int GetCommodityPriceForCommodityType(CommodityType type) const;
 
   // --- The warehouse dialog -------------------------------------------------------------------------------------
-  /// Fills row i for kind types[i]: icon, title, "$" and the unit price, and "Hired" when unlocked or the offer at
+  /// Fills row i for kind types[i]: icon, title (the kind's name in the current language), "$" and the unit price, and "Hired" when unlocked or the offer at
   /// the unlock price (white and enabled when the balance covers it, red and inert otherwise). Rows past the kinds
   /// are left as they are. Throws platform::ContentError "该商店商品类型数量超出!!!!" when there are fewer rows
   /// than kinds (nothing is filled then), and the catalogue's lookup error for a kind it does not list.

@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/ads/AdNetwork.h"
+#include "platform/l10n/Localization.h"
 #include "platform/sdl/Snapshot.h"
 #include "sdl/VirtualDisplay.h"
 
@@ -15,11 +16,62 @@ using platform::Color;
 constexpr int kWidth = 270;
 constexpr int kHeight = 480;  // half the engine's 540×960 screen
 
-TEST(AdOverlay, CountdownTextsSayWhatTheAdIsWaitingFor) {
-  EXPECT_EQ(platform::sdl::CountdownText(true, 4.2f, false), "Reward in 5 s");
-  EXPECT_EQ(platform::sdl::CountdownText(true, 0.f, true), "Reward earned");
-  EXPECT_EQ(platform::sdl::CountdownText(false, 1.f, false), "Ad \xC2\xB7 1 s");
-  EXPECT_EQ(platform::sdl::CountdownText(false, 0.f, false), "Ad");
+TEST(AdOverlay, CountdownTextsSayWhatTheAdIsWaitingForInThePlayersLanguage) {
+  struct Case {
+    const char* language;
+    const char* rewardIn5;
+    const char* earned;
+    const char* adFor1;
+    const char* ad;
+  };
+  const Case cases[] = {
+      {"English", "Reward in 5 s", "Reward earned", "Ad \xC2\xB7 1 s", "Ad"},
+      {"Chinese", "5 秒后获得奖励", "已获得奖励", "广告 \xC2\xB7 1 秒", "广告"},
+  };
+  platform::Engine engine;
+  auto& l10n = engine.System<platform::Localization>();
+  const platform::sdl::Translate translate = [&](std::string_view term) { return l10n.GetTranslation(term); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(l10n.SetCurrentLanguage(c.language));
+    EXPECT_EQ(platform::sdl::CountdownText(true, 4.2f, false, translate), c.rewardIn5);
+    EXPECT_EQ(platform::sdl::CountdownText(true, 0.f, true, translate), c.earned);
+    EXPECT_EQ(platform::sdl::CountdownText(false, 1.f, false, translate), c.adFor1);
+    EXPECT_EQ(platform::sdl::CountdownText(false, 0.f, false, translate), c.ad);
+  }
+  ASSERT_TRUE(l10n.SetCurrentLanguage("Arabic"));
+  const std::string arabic = platform::sdl::CountdownText(true, 4.2f, false, translate);
+  EXPECT_NE(arabic.find('5'), std::string::npos) << "the seconds are in the Arabic line";
+  EXPECT_EQ(arabic.find("Reward"), std::string::npos);
+}
+
+TEST(AdOverlay, EveryTextOfTheHouseAdsComesFromTheLanguageTables) {
+  platform::Engine engine;
+  platform::AdNetwork& network = engine.System<platform::AdNetwork>();
+  network.settings.loadSeconds = 0.f;
+  auto banner = platform::BannerView::Create(network, "unit", platform::AdSize::FullWidth, platform::AdPosition::Bottom);
+  banner->LoadAd(AdRequest::Builder().Build());
+  auto ad = platform::InterstitialAd::Create(network, "unit");
+  ad->LoadAd(AdRequest::Builder().Build());
+  engine.Frame(1.f / 60.f);
+  ASSERT_TRUE(ad->Show());
+  engine.Frame(1.f / 60.f);
+  auto& l10n = engine.System<platform::Localization>();
+  for (const char* language : {"Chinese", "English", "Arabic"}) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(l10n.SetCurrentLanguage(language));
+    std::vector<std::string> asked;
+    const auto shapes = platform::sdl::AdOverlayShapes(network, {540.f, 960.f}, [&](std::string_view term) {
+      asked.emplace_back(term);
+      return l10n.GetTranslation(term);
+    });
+    for (const std::string& term : asked)
+      EXPECT_NE(l10n.GetTranslation(term), term) << term << " has a text in " << language;
+    int texts = 0;
+    for (const auto& shape : shapes) texts += !shape.text.empty() && shape.text != "X";
+    EXPECT_EQ(size_t(texts), asked.size()) << "the banner, the title, the line and the countdown";
+    EXPECT_EQ(texts, 4);
+  }
 }
 
 class AdOverlaySnapshot : public ::testing::Test {

@@ -16,6 +16,8 @@
 #include "bot/TapButton.h"
 #include "core/Config.h"
 #include "platform/Log.h"
+#include "platform/l10n/Localization.h"
+#include "platform/l10n/RtlText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "player/Player.h"
@@ -49,7 +51,6 @@ TEST(WarehouseDialog, RowsShowEachKindWithItsPricesAndOnlyPhonesUnlocked) {
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     const CommodityData& data = catalogue.commodityData[size_t(i)];
-    EXPECT_EQ(game.TextAt(game.WarehouseRow(i), "Title"), data.title);
     EXPECT_EQ(game.TextAt(game.WarehouseRow(i), "Money"), "$" + std::to_string(data.unitPrice));
     EXPECT_EQ(game.WarehouseRow(i).Find("Hired")->activeSelf(), i == 0);
     EXPECT_EQ(game.WarehouseRow(i).Find("Hire")->activeSelf(), i != 0);
@@ -59,6 +60,31 @@ TEST(WarehouseDialog, RowsShowEachKindWithItsPricesAndOnlyPhonesUnlocked) {
       EXPECT_GT(data.price, catalogue.commodityData[size_t(i - 1)].price);
       EXPECT_GT(data.unitPrice, catalogue.commodityData[size_t(i - 1)].unitPrice);
     }
+  }
+}
+
+TEST(WarehouseDialog, RowsNameTheKindsInThePlayersLanguage) {
+  struct Case {
+    const char* language;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"Chinese", {"手机", "平板电脑", "笔记本电脑", "显示器", "电视"}},
+      {"English", {"Phone", "Tablet", "Laptop", "Monitor", "Television"}},
+      {"Arabic", {"هاتف", "جهاز لوحي", "حاسوب محمول", "شاشة", "تلفاز"}},
+  };
+  ShopGame game;
+  auto& l10n = game.engine.System<platform::Localization>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(l10n.SetCurrentLanguage(c.language));
+    OpenWarehouse(game, 0);
+    for (int i = 0; i < 5; ++i) {
+      const std::string shown = game.TextAt(game.WarehouseRow(i), "Title");
+      EXPECT_EQ(shown, l10n.IsRightToLeft() ? platform::ToVisualOrder(c.names[size_t(i)]) : c.names[size_t(i)]);
+    }
+    game.ui->HideWarehouseDialog();
+    game.Run(0.4f);
   }
 }
 
@@ -111,7 +137,7 @@ TEST(WarehouseDialog, AConsoleOfThreeKindsFillsThreeRowsAndLeavesTheOthersAsThey
   ShopGame game;
   for (int i : {3, 4}) game.WarehouseRow(i).Find("Title")->GetComponent<platform::Text>()->text = "kept";
   OpenWarehouse(game, 0, {CommodityType::PHONE, CommodityType::IPAD, CommodityType::LAPTOP});
-  EXPECT_EQ(game.TextAt(game.WarehouseRow(2), "Title"), "Laptop");
+  EXPECT_EQ(game.TextAt(game.WarehouseRow(2), "Title"), "笔记本电脑");
   EXPECT_EQ(game.TextAt(game.WarehouseRow(3), "Title"), "kept");
   EXPECT_EQ(game.TextAt(game.WarehouseRow(4), "Title"), "kept");
 }

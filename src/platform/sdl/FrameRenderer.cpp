@@ -7,7 +7,10 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/ContentError.h"
 #include "platform/ads/AdNetwork.h"
+#include "platform/l10n/Localization.h"
+#include "platform/sdl/AdOverlay.h"
 #include "platform/sdl/ModelPoser.h"
 #include "platform/ui/Camera.h"
 
@@ -47,6 +50,21 @@ CameraView ViewOfScene(const Scene* scene, float aspect, const Camera* camera) {
   }
   return ThreeQuarterView(target, aspect);
 }
+
+namespace {
+
+// The house ads speak the player's language; with content too broken to give one they show their terms.
+Translate AdTexts(Engine& engine) {
+  return [&engine](std::string_view term) {
+    try {
+      return engine.System<Localization>().GetTranslation(term);
+    } catch (const ContentError&) {
+      return std::string(term);
+    }
+  };
+}
+
+}  // namespace
 
 FrameRenderer::FrameRenderer(const Gl& gl, int samples) : FrameRenderer(gl, RenderTarget(gl, samples)) {}
 
@@ -98,7 +116,7 @@ void FrameRenderer::Render(Engine& engine, int width, int height) {
   }
   if (const auto* ads = engine.FindSystem<AdNetwork>()) {
     const Vec2 screen(float(engine.screen.width), float(engine.screen.height));
-    ui_.DrawOverlay(AdOverlayShapes(*ads, screen), screen, Vec2(float(width), float(height)));
+    ui_.DrawOverlay(AdOverlayShapes(*ads, screen, AdTexts(engine)), screen, Vec2(float(width), float(height)));
   }
   ReportGlErrors();
   stats_.cpuMilliseconds =
