@@ -23,6 +23,9 @@ class Input {
   bool GetKeyDown(const std::string& key) const { return keysDown_.count(key) > 0; }
   /// A key is held.
   bool GetKey(const std::string& key) const { return keysHeld_.count(key) > 0; }
+  /// The game's window is in front (always, headless); the window front-end sets it as the player leaves and returns.
+  bool Focused() const { return focused_; }
+  void SetFocused(bool focused) { focused_ = focused; }
 
   void PressKey(const std::string& key) {
     keysDown_.insert(key);
@@ -55,6 +58,7 @@ class Input {
   std::set<std::string> keysHeld_;
   std::vector<PointerEvent> pointerQueue_;
   bool focusGained_ = false;
+  bool focused_ = true;
 };
 
 }  // namespace platform

@@ -46,9 +46,20 @@ void OfflineEarnings::Start() {
 }
 
 void OfflineEarnings::Update() {
+  FollowFocus();
+  if (!focused_) return;  // "LastSeen" stays at the moment the player left
   sinceLastSeen_ += engine().time.unscaledDeltaTime;
   if (sinceLastSeen_ < lastSeenEverySeconds) return;
   SaveLastSeen();
+}
+
+// A return after less than minAwaySeconds finds nothing to offer, and the count goes on from where it was.
+void OfflineEarnings::FollowFocus() {
+  const bool focused = engine().input.Focused();
+  if (focused == focused_) return;
+  focused_ = focused;
+  if (!focused) return SaveLastSeen();
+  if (waiting_ == 0) Offer();
 }
 
 void OfflineEarnings::OnDestroy() {

@@ -55,6 +55,7 @@ class OfflineEarnings : public Singleton<OfflineEarnings> {
   int doubled = 0;               ///< offers doubled through an ad
 
   void Start() override;
+  /// Rule 1 while in front; following the window's focus (rule 2 on its return).
   void Update() override;
   /// Rule 1: the game ends (or the scene is torn down).
   void OnDestroy() override;
@@ -76,7 +77,11 @@ class OfflineEarnings : public Singleton<OfflineEarnings> {
   void Land(int gold);
   void ShowOffer(const OfflineOffer& offer);
 
+  /// Rules 1 and 2 for the window: its focus lost, then regained.
+  void FollowFocus();
+
   platform::Ref<Dialog> dialog_;
   int waiting_ = 0;
   float sinceLastSeen_ = 0.f;
+  bool focused_ = true;
 };

@@ -174,4 +174,24 @@ TEST(OfflineEarnings, AKillRightAfterTheOfferPaysItOnceAtTheNextStart) {
   EXPECT_LT(next.Gold() - goldBefore, owed + 100) << "once";
 }
 
+TEST(OfflineEarnings, AWindowBackAfterTwoHoursInTheBackgroundOffersThemAndAShortAbsenceNothing) {
+  const std::string save = TempSave("offline-focus");
+  GameStart game(save, kStart);
+  game.BuyIncomeBuildings();
+  const double rate = OfflineEarnings::IncomeRate(*game.engine.activeScene());
+  const auto leaveFor = [&](std::int64_t seconds) {
+    game.engine.input.SetFocused(false);
+    game.Run(0.1);
+    game.clock->Set(game.clock->UtcNow() + std::chrono::seconds(seconds));
+    game.engine.input.SetFocused(true);
+    game.Run(0.5);
+  };
+  leaveFor(30);
+  EXPECT_EQ(OfflineEarnings::Instance()->offered, 0) << "half a minute away";
+  EXPECT_FALSE(game.Dialog().activeSelf());
+  leaveFor(2 * 3600);
+  EXPECT_NEAR(OfflineEarnings::Instance()->offered, rate * 7200.0, rate * 2.0) << "two hours, from the moment it left";
+  EXPECT_TRUE(game.Dialog().activeSelf());
+}
+
 }  // namespace

@@ -164,8 +164,14 @@ class WindowLoop {
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) return false;
       if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreen();
-      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pump_.ReleaseAll();
-      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.input.GainFocus();
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        pump_.ReleaseAll();
+        engine_.input.SetFocused(false);
+      }
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        engine_.input.GainFocus();
+        engine_.input.SetFocused(true);
+      }
       pump_.Handle(e);
     }
     pump_.FlushKeyboardStick();
