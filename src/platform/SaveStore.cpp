@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -109,6 +110,51 @@ std::string ImmutableUri(const std::string& path) {
   return uri + "?immutable=1";
 }
 
+// The save's identity, as the main file holds it without any "-wal" replayed over it; nullopt when it holds none
+// (a save from before identities, or one whose first commits never left the journal).
+std::optional<std::string> IdentityInMainFile(const std::string& path) {
+  int rc = SQLITE_OK;
+  DatabaseHandle db = OpenDatabase(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, rc);
+  sqlite3_stmt* raw = nullptr;
+  if (rc != SQLITE_OK || sqlite3_prepare_v2(db.get(), "SELECT id FROM identity", -1, &raw, nullptr) != SQLITE_OK)
+    return std::nullopt;
+  StatementHandle statement(raw);
+  if (sqlite3_step(statement.get()) != SQLITE_ROW) return std::nullopt;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+  return text ? std::optional<std::string>(text) : std::nullopt;
+}
+
+bool HasJournal(const std::string& path) {
+  std::error_code ec;
+  return fs::file_size(path + "-wal", ec) > 0 && !ec;
+}
+
+std::string NewIdentity() {
+  std::random_device device;
+  std::uniform_int_distribution<unsigned> digit(0, 15);
+  std::string id(32, '0');
+  for (char& c : id) c = "0123456789abcdef"[digit(device)];
+  return id;
+}
+
+// What SQLite's quick check finds wrong with the open database: "" when nothing, and when the check cannot run for
+// another reason (a read-only folder, a lock), which opening reports on its own.
+std::string QuickCheck(sqlite3* db) {
+  const auto damage = [db](int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? ErrorOf(db) : std::string();
+  };
+  sqlite3_stmt* raw = nullptr;
+  if (const int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &raw, nullptr); rc != SQLITE_OK)
+    return damage(rc);
+  StatementHandle statement(raw);
+  const int rc = sqlite3_step(statement.get());
+  if (rc != SQLITE_ROW) return damage(rc);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+  const std::string result = text ? text : "";
+  return result == "ok" ? std::string() : result;
+}
+
 // Reads a file the store may not write. A read-only folder leaves no room for the "-shm" index, so when no
 // "-wal" holds pending commits the file alone is read as immutable.
 bool CopyReadableRecords(sqlite3* target, const std::string& path) {
@@ -199,6 +245,7 @@ struct SaveStore::Connection {
   StatementHandle select;
   StatementHandle upsert;
   StatementHandle erase;
+  StatementHandle touch;
 
   std::string Error() const { return ErrorOf(db.get()); }
 
@@ -212,6 +259,11 @@ struct SaveStore::Connection {
   }
 
   int CreateTable() { return Execute("CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value TEXT NOT NULL)"); }
+  // The save's identity and a count of its commits: every commit changes the row, so every "-wal" a save writes
+  // carries its identity, and one replayed over another save shows itself.
+  int CreateIdentityTable() {
+    return Execute("CREATE TABLE IF NOT EXISTS identity(id TEXT NOT NULL, commits INTEGER NOT NULL)");
+  }
 
   int PrepareStatements() {
     int rc = Prepare(select, "SELECT value FROM kv WHERE key = ?1");
@@ -223,6 +275,40 @@ struct SaveStore::Connection {
     return rc;
   }
 
+  bool HasIdentityTable() {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db.get(), "SELECT 1 FROM identity", -1, &raw, nullptr);
+    StatementHandle statement(raw);
+    return rc == SQLITE_OK;
+  }
+
+  std::optional<std::string> Identity() {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db.get(), "SELECT id FROM identity", -1, &raw, nullptr) != SQLITE_OK) return std::nullopt;
+    StatementHandle statement(raw);
+    if (sqlite3_step(statement.get()) != SQLITE_ROW) return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+    return text ? std::optional<std::string>(text) : std::nullopt;
+  }
+
+  /// Gives a save without an identity one, and checkpoints so that the main file holds it.
+  int AssignIdentity() {
+    const std::string sql = "INSERT INTO identity(id, commits) VALUES('" + NewIdentity() + "', 0)";
+    int rc = Execute("BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) rc = Execute("DELETE FROM identity");
+    if (rc == SQLITE_OK) rc = Execute(sql.c_str());
+    if (rc == SQLITE_OK) rc = Execute("COMMIT");
+    if (rc != SQLITE_OK) {
+      Execute("ROLLBACK");
+      return rc;
+    }
+    sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return rc;
+  }
+
+  /// Leaves the file and its "-wal" exactly as they are when the connection closes (no checkpoint into the file).
+  void KeepFilesAsTheyAre() { sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
+
   int ConfigureFile() {
     // Another copy of the game may hold the write lock; the frame does not wait for it, the records stay queued.
     sqlite3_busy_timeout(db.get(), kBusyMilliseconds);
@@ -230,6 +316,10 @@ struct SaveStore::Connection {
     if (rc == SQLITE_OK) rc = Execute("PRAGMA synchronous=NORMAL");
     if (rc == SQLITE_OK) rc = CreateTable();
     if (rc == SQLITE_OK) rc = PrepareStatements();
+    // Only once the records are known usable; a save without its identity still plays (another copy of the game
+    // holding the lock only delays it to a later start).
+    if (rc == SQLITE_OK && (HasIdentityTable() || CreateIdentityTable() == SQLITE_OK))
+      Prepare(touch, "UPDATE identity SET commits = commits + 1");
     return rc;
   }
 
@@ -272,6 +362,7 @@ void SaveStore::OpenPath() {
   }
   if (result != OpenResult::Ok) return FallBackToMemory(why, result == OpenResult::Unwritable);
   persistent_ = true;
+  if (rescue_) WriteRescued();
 }
 
 SaveStore::~SaveStore() {
@@ -314,6 +405,8 @@ SaveStore::OpenResult SaveStore::OpenFile(std::string& why) {
     why = "not an SQLite file";
     return OpenResult::Damaged;
   }
+  // Read before SQLite replays any "-wal" into what the connection sees.
+  const std::optional<std::string> identity = IdentityInMainFile(path_);
   auto connection = std::make_unique<Connection>();
   int rc = SQLITE_OK;
   connection->db = OpenDatabase(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
@@ -321,13 +414,101 @@ SaveStore::OpenResult SaveStore::OpenFile(std::string& why) {
     why = "the file is read-only";
     return OpenResult::Unwritable;
   }
+  if (rc == SQLITE_OK) connection->KeepFilesAsTheyAre();
+  if (rc == SQLITE_OK && identity && HasJournal(path_) && connection->Identity() != identity) {
+    connection.reset();
+    if (!MoveForeignJournalAside(why)) return OpenResult::Unwritable;
+    return OpenFile(why);
+  }
+  if (rc == SQLITE_OK) {
+    if (const std::string damage = QuickCheck(connection->db.get()); !damage.empty()) {
+      rescue_ = RescueRecords(*connection);
+      why = "damaged: " + damage;
+      return OpenResult::Damaged;
+    }
+  }
   if (rc == SQLITE_OK) rc = connection->ConfigureFile();
+  if (rc == SQLITE_OK && connection->touch && !connection->Identity()) connection->AssignIdentity();
   if (rc != SQLITE_OK) {
     why = connection->Error();
     return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unwritable;
   }
+  sqlite3_db_config(connection->db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   connection_ = std::move(connection);
   return OpenResult::Ok;
+}
+
+bool SaveStore::MoveForeignJournalAside(std::string& why) {
+  const std::string journal = path_ + "-wal";
+  const std::string aside = journal + ".foreign-" + UtcStamp();
+  std::error_code ec;
+  fs::rename(journal, aside, ec);
+  if (!ec && fs::exists(path_ + "-shm", ec)) fs::rename(path_ + "-shm", aside + "-shm", ec);
+  if (ec) {
+    why = "its \"-wal\" belongs to another save and cannot be moved aside: " + ec.message();
+    return false;
+  }
+  Log::Line("SAVE: " + Quoted(journal) + " belongs to another save, not to " + Quoted(path_) +
+            "; moved aside to " + Quoted(aside) + " unread");
+  return true;
+}
+
+// A damaged page hides the records on it, and possibly those after it in the table's order: the table is read in
+// its order as far as it goes, then every key its index still lists is looked up on its own.
+SaveStore::Rescue SaveStore::RescueRecords(Connection& damaged) {
+  Rescue rescue;
+  sqlite3* db = damaged.db.get();
+  const auto each = [&](const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) return false;
+    StatementHandle statement(raw);
+    int rc;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) row(statement.get());
+    return rc == SQLITE_DONE;
+  };
+  const auto text = [](sqlite3_stmt* s, int column) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return t ? std::string(t, std::size_t(sqlite3_column_bytes(s, column))) : std::string();
+  };
+  bool complete = each("SELECT key, value FROM kv NOT INDEXED", [&](sqlite3_stmt* s) {
+    rescue.records[text(s, 0)] = text(s, 1);
+  });
+  std::vector<std::string> keys;
+  complete = each("SELECT key FROM kv ORDER BY key", [&](sqlite3_stmt* s) { keys.push_back(text(s, 0)); }) ||
+             complete;
+  for (const std::string& key : keys) {
+    if (rescue.records.count(key)) continue;
+    sqlite3_stmt* raw = nullptr;
+    std::optional<std::string> value;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &raw, nullptr) == SQLITE_OK) {
+      StatementHandle statement(raw);
+      sqlite3_bind_text(statement.get(), 1, key.data(), int(key.size()), SQLITE_STATIC);
+      if (sqlite3_step(statement.get()) == SQLITE_ROW) value = text(statement.get(), 0);
+    }
+    if (value)
+      rescue.records[key] = *value;
+    else
+      rescue.lost.push_back(key);
+  }
+  rescue.complete = complete;
+  return rescue;
+}
+
+void SaveStore::WriteRescued() {
+  Rescue rescue = std::move(*rescue_);
+  rescue_.reset();
+  std::string kept, lost;
+  for (const auto& [key, value] : rescue.records) {
+    queued_[key] = value;
+    kept += (kept.empty() ? "" : ", ") + Quoted(key);
+  }
+  for (const std::string& key : rescue.lost) lost += (lost.empty() ? "" : ", ") + Quoted(key);
+  const bool saved = rescue.records.empty() || CommitQueued();
+  std::string line = "SAVE: rescued " + std::to_string(rescue.records.size()) + " records from the damaged file" +
+                     (kept.empty() ? std::string() : " (" + kept + ")") + (saved ? "" : ", but could not save them");
+  if (!lost.empty()) line += "; could not read " + lost;
+  if (!rescue.complete) line += "; records the damage hides from both the table and its index are lost unnamed";
+  Log::Line(line);
 }
 
 bool SaveStore::MoveAside(const std::string& damage, std::string& why) {
@@ -405,6 +586,10 @@ int SaveStore::WriteQueued(std::string& failedKey) {
     failedKey = key;
     StatementUse use((text ? connection_->upsert : connection_->erase).get(), key);
     if (text) use.BindValue(*text);
+    if (const int rc = use.Step(); rc != SQLITE_DONE) return rc;
+  }
+  if (connection_->touch) {
+    StatementUse use(connection_->touch.get(), {});
     if (const int rc = use.Step(); rc != SQLITE_DONE) return rc;
   }
   return connection_->Execute("COMMIT");

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -22,7 +23,10 @@ namespace platform {
 ///   it is kept aside under "<key>.unreadable" (or "<key>.unreadable-2", ... when that holds another one), which no
 ///   save of the game overwrites;
 /// - a file that is not a usable database is moved aside (its name + ".corrupt-" + a UTC time stamp, with its
-///   companions) and a fresh store starts from defaults;
+///   companions) and a fresh store starts from defaults; one that SQLite's quick check finds damaged is moved aside
+///   likewise, and every record that can still be read is saved into the fresh store (logged, with those lost);
+/// - the file holds its identity (table `identity`, touched by every commit, so every "-wal" carries it): a "-wal"
+///   that another save left beside it is moved aside unread (its name + ".foreign-" + a UTC time stamp);
 /// - a path that is not a regular file (a FIFO, a device) is left alone, and the store is kept in memory;
 /// - a file or folder that cannot be written gives an in-memory store holding a copy of whatever records could be
 ///   read, so this run plays on but keeps nothing;
@@ -120,8 +124,18 @@ class SaveStore {
   struct Connection;
   enum class OpenResult { Ok, Damaged, Unwritable };
 
+  /// What could be read of a damaged file, to be written into the fresh one.
+  struct Rescue {
+    std::map<std::string, std::string> records;
+    std::vector<std::string> lost;  // keys the index lists whose records cannot be read
+    bool complete = false;          // false when neither the table nor its index could be read to the end
+  };
+
   void OpenPath();
   OpenResult OpenFile(std::string& why);
+  bool MoveForeignJournalAside(std::string& why);
+  static Rescue RescueRecords(Connection& damaged);
+  void WriteRescued();
   bool MoveAside(const std::string& damage, std::string& why);
   void FallBackToMemory(const std::string& why, bool copyRecords);
   std::optional<std::string> ReadText(std::string_view key);
@@ -145,6 +159,7 @@ class SaveStore {
   // Records saved but not yet committed (a removal is nullopt), in key order.
   std::map<std::string, std::optional<std::string>, std::less<>> queued_;
   int transactionDepth_ = 0;
+  std::optional<Rescue> rescue_;  // from a damaged file, until the fresh one takes it
 };
 
 }  // namespace platform

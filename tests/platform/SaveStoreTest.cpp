@@ -363,6 +363,92 @@ TEST_F(SaveStoreTest, UnusableTableMovesTheFileAside) {
   EXPECT_EQ(RawDatabase(aside[0].string()).Text("SELECT other FROM kv WHERE key = 'GoldCoinNum'"), "4");
 }
 
+// Ten records big enough to spread the table over several pages, the damage written over one page in the middle.
+TEST_F(SaveStoreTest, ADamagedPageIsKeptAsideAndEveryReadableRecordRescuedIntoAFreshSave) {
+  const std::string path = PathOf("save.db");
+  const auto valueOf = [](int i) { return json(std::string(1500, char('a' + i))).dump(); };
+  {
+    RawDatabase raw(path);
+    raw.Execute("CREATE TABLE kv(key TEXT PRIMARY KEY, value TEXT NOT NULL)");
+    for (int i = 0; i < 10; ++i) raw.Put("Record" + std::to_string(i), valueOf(i));
+  }
+  std::string bytes = ReadBytes(path);
+  const std::size_t pageSize = 4096;
+  const std::size_t page = bytes.find(std::string(1500, 'f')) / pageSize;  // the page of "Record5"
+  ASSERT_GT(page, 1u);
+  bytes.replace(page * pageSize, 392, RandomBytes(392, 5));
+  WriteBytes(path, bytes);
+
+  SaveStore store(path);
+  EXPECT_TRUE(store.persistent());
+  const auto aside = AsideFiles("save.db");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadBytes(aside[0]), bytes) << "kept byte for byte";
+  int rescued = 0;
+  for (int i = 0; i < 10; ++i) {
+    const std::string key = "Record" + std::to_string(i);
+    const auto value = RawDatabase(path).Value(key);
+    if (value) EXPECT_EQ(*value, valueOf(i)) << key;
+    if (!value) {
+      const auto line = std::find_if(log.lines.begin(), log.lines.end(),
+                                     [](const std::string& l) { return l.find("; could not read ") != l.npos; });
+      ASSERT_NE(line, log.lines.end());
+      EXPECT_NE(line->find("\"" + key + "\"", line->find("; could not read ")), std::string::npos)
+          << "a lost record is named: " << key;
+    }
+    rescued += value.has_value();
+  }
+  EXPECT_GE(rescued, 8) << "only the damaged page's records are lost";
+  EXPECT_FALSE(RawDatabase(path).Value("Record5"));
+  EXPECT_EQ(log.Count("SAVE: rescued " + std::to_string(rescued) + " records from the damaged file"), 1);
+  EXPECT_EQ(log.Count("is not a usable save file (damaged: "), 1);
+  EXPECT_TRUE(store.SaveInt("GoldCoinNum", 5));
+
+  log.lines.clear();
+  SaveStore again(path);
+  EXPECT_EQ(again.LoadInt("GoldCoinNum", 0), 5);
+  EXPECT_EQ(log.Count("SAVE: "), 0) << "the rescued save is sound";
+}
+
+// A save restored from a backup beside the journal another save left behind when it was killed.
+TEST_F(SaveStoreTest, AJournalOfAnotherSaveIsMovedAsideUnreadAndTheSaveKeepsItsOwnRecords) {
+  const std::string path = PathOf("save.db");
+  {
+    SaveStore store(path);
+    for (int i = 0; i < 9; ++i) ASSERT_TRUE(store.SaveInt("Record" + std::to_string(i), i));
+    ASSERT_TRUE(store.SaveInt("GoldCoinNum", 4321));
+  }
+  ASSERT_FALSE(fs::exists(path + "-wal")) << "closed cleanly, everything in the main file";
+  const std::string other = PathOf("other.db");
+  ASSERT_EQ(RunInChild([&] {
+              auto* store = new SaveStore(other);  // never closed: its journal stays behind
+              _exit(store->SaveInt("GoldCoinNum", 1) && store->SaveBool("FirstGame", false) ? 0 : 1);
+              return 1;
+            }),
+            0);
+  const std::string journal = ReadBytes(other + "-wal");
+  ASSERT_FALSE(journal.empty());
+  WriteBytes(path + "-wal", journal);
+
+  SaveStore store(path);
+  EXPECT_TRUE(store.persistent());
+  EXPECT_EQ(store.LoadInt("GoldCoinNum", 0), 4321);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(store.LoadInt("Record" + std::to_string(i), -1), i);
+  EXPECT_FALSE(store.Has("FirstGame"));
+  std::vector<fs::path> kept;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().rfind("save.db-wal.foreign-", 0) == 0 &&
+        entry.path().string().find("-shm") == std::string::npos)
+      kept.push_back(entry.path());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(ReadBytes(kept[0]), journal) << "kept unread, byte for byte";
+  EXPECT_EQ(log.Count("SAVE: \"" + path + "-wal\" belongs to another save, not to \"" + path + "\"; moved aside to \"" +
+                      kept[0].string() + "\""),
+            1);
+  EXPECT_TRUE(store.SaveInt("GoldCoinNum", 4322));
+  EXPECT_EQ(SaveStore(path).LoadInt("GoldCoinNum", 0), 4322);
+}
+
 TEST_F(SaveStoreTest, MovingAsideNeverOverwritesAnEarlierDamagedFile) {
   const std::string path = PathOf("save.db");
   WriteBytes(path, "first damage");
