@@ -1,10 +1,13 @@
 #include "store/AreaController.h"
 
 #include "platform/SceneObject.h"
+#include "settings/AudioManager.h"
 #include "store/CounterController.h"
 
 void AreaController::Show() {
   BuildingController::Show();
+  // A new area or counter is worth a sound of its own, with the confetti of its pop-in.
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayUnlockAudio();
   ShowNextArea();
   ShowCounters();
   ShowDecorate();

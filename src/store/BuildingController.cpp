@@ -7,6 +7,7 @@
 #include "core/GoldNum.h"
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
+#include "platform/MeshEffects.h"
 #include "platform/Require.h"
 #include "platform/SaveStore.h"
 #include "platform/SceneObject.h"
@@ -35,6 +36,8 @@ GameManager& Gold() { return GameManager::Require(); }
 
 void BuildingController::Start() {
   FindParts();
+  if (fullCost < 0) fullCost = requiredCost;
+  AddLooks();
   InitNeed();
   InitStates(false);
   if (requiredCost < 0)
@@ -56,6 +59,18 @@ void BuildingController::FindParts() {
     }
 }
 
+void BuildingController::AddLooks() {
+  if (!preview) preview.Reset(&canvas->AddComponent<platform::MeshPreview>());
+  preview->source = mode;
+  preview->fill = PaidShare();
+  if (!burst) burst.Reset(&gameObject().AddComponent<platform::ConfettiBurst>());
+}
+
+float BuildingController::PaidShare() const {
+  if (fullCost <= 0) return 0.f;
+  return std::clamp(1.f - float(requiredCost) / float(fullCost), 0.f, 1.f);
+}
+
 void BuildingController::InitNeed() {
   if (goldText) goldText->text = GoldText(requiredCost);
 }
@@ -75,6 +90,7 @@ void BuildingController::InitStates(bool isAnim) {
       if (isAnim) mode->transform().SetLocalScale(platform::Vec3(0.f));
       ShowForm(true, false, false, false);
       if (isAnim) PopIn(*mode, 1.f);
+      if (isAnim && burst) burst->Play(engine().time.time);
       break;
   }
 }
@@ -219,4 +235,5 @@ void BuildingController::Pay(int payment, int remainingCost) {
     requiredCost = remainingCost;
     SaveShopLayout();
   });
+  if (preview) preview->fill = PaidShare();
 }

@@ -3,6 +3,9 @@
 // hides its model and shows a price tag; the shop keeper standing on it pays in up to 30 payments, and once paid it
 // pops in and saves its shop's layout. Decorations are plain BuildingControllers; the other kinds derive from it.
 //
+// In the window an offered building shows a see-through preview of its model over its pad, more solid as more of
+// its price is paid, and a bought one bursts with confetti as it pops in.
+//
 // Layout it relies on: children "Mode" (the model) and "Canvas" (the world-space price tag, at scale 0.01) with
 // "Canvas/Progress" (a filled image) and "Canvas/Gold/Text"; its parent is a group of the shop ("Areas",
 // "Counters" or "Decorates") and the group's parent is the shop.
@@ -16,7 +19,9 @@
 
 namespace platform {
 class Collider;
+class ConfettiBurst;
 class Image;
+class MeshPreview;
 class SceneObject;
 class Text;
 }  // namespace platform
@@ -40,11 +45,17 @@ class BuildingController : public platform::ComponentOf<BuildingController> {
   /// building's own object.
   platform::Ref<platform::Collider> trigger;
 
+  /// The price before any payment: the content's, kept when a saved layout replaces requiredCost (see
+  /// DataManager); -1 until known, and then requiredCost at start.
+  int fullCost = -1;
+
   // Found at start.
   platform::Ref<platform::SceneObject> mode;
   platform::Ref<platform::SceneObject> canvas;
   platform::Ref<platform::Text> goldText;
   platform::Ref<platform::Image> progress;
+  platform::Ref<platform::MeshPreview> preview;  ///< added at start on "Canvas", showing "Mode"
+  platform::Ref<platform::ConfettiBurst> burst;  ///< added at start
 
   // State.
   platform::TweenHandle progressTweener;  ///< the fill of the price tag's progress image
@@ -91,6 +102,9 @@ class BuildingController : public platform::ComponentOf<BuildingController> {
   /// The shop keeper leaves: the fill falls back to 0 in 0.1 s and any payment stops (StopConsume).
   void OnTriggerExit(platform::Collider& other) override;
 
+  /// The share of fullCost already paid, 0..1 (0 for a building that was free).
+  float PaidShare() const;
+
   /// The shop this building belongs to: the parent of its group (nullptr when it has none).
   platform::SceneObject* Shop() const;
 
@@ -106,6 +120,7 @@ class BuildingController : public platform::ComponentOf<BuildingController> {
   void AwaitGold();
   platform::Routine CountDownWhenGoldArrives();
   void FindParts();
+  void AddLooks();
   void ShowForm(bool modeShown, bool canvasShown, bool colliderOn, bool triggerOn);
   void PopIn(platform::SceneObject& part, float scale);
 

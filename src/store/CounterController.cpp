@@ -4,6 +4,7 @@
 
 #include "platform/ContentError.h"
 #include "platform/SceneObject.h"
+#include "settings/AudioManager.h"
 
 using platform::Ref;
 using platform::SceneObject;
@@ -32,6 +33,8 @@ void CounterController::Start() {
 
 void CounterController::Show() {
   BuildingController::Show();
+  // A new area or counter is worth a sound of its own, with the confetti of its pop-in.
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlayUnlockAudio();
   InitData();
   SaveShopLayout();
 }

@@ -49,6 +49,7 @@ void DataManager::LoadShopData(SceneObject& shop, const ShopData& shopData) {
       if (!list[i]) continue;
       BuildingController& building = BuildingOf(*group.children()[i]);
       building.states = list[i]->states;
+      if (building.fullCost < 0) building.fullCost = building.requiredCost;
       building.requiredCost = list[i]->requiredCost;
     }
   }

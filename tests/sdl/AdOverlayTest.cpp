@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "platform/Engine.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/l10n/Localization.h"
+#include "platform/sdl/Png.h"
 #include "platform/sdl/Snapshot.h"
 #include "sdl/VirtualDisplay.h"
 
@@ -120,6 +124,32 @@ TEST_F(AdOverlaySnapshot, TheBannerStripsTheBottomAndAFullScreenAdCoversEverythi
   EXPECT_LT(card.b, 0.4f) << "the card's yellow";
   const Color backdrop = At(withAd, {8.f, 200.f});
   EXPECT_LT(glm::length(platform::Vec3(backdrop)), glm::length(platform::Vec3(above)) * 0.5f) << "darkened";
+}
+
+TEST_F(AdOverlaySnapshot, TheFullScreenCardShowsAPictureOfTheStore) {
+  auto ad = platform::InterstitialAd::Create(network, "unit");
+  ad->LoadAd(AdRequest::Builder().Build());
+  engine.Frame(1.f / 60.f);
+  ASSERT_TRUE(ad->Show());
+  engine.Frame(1.f / 60.f);
+  const platform::sdl::Image withAd = Shoot();
+  std::string error;
+  platform::sdl::SavePng(::testing::TempDir() + "house_ad.png", withAd, error);
+  // The upper part of the card (screen pixels 54..486 across, 288..672 up) holds the picture.
+  int sky = 0, awning = 0;
+  std::set<unsigned> colours;
+  for (float y = 500.f; y < 660.f; y += 2.f)
+    for (float x = 80.f; x < 460.f; x += 2.f) {
+      const Color c = At(withAd, {x, y});
+      sky += c.z > 0.9f && c.x < 0.7f && c.y > 0.75f;
+      awning += c.x > 0.85f && c.y < 0.4f && c.z < 0.4f;
+      colours.insert(unsigned(c.x * 15.f) << 8 | unsigned(c.y * 15.f) << 4 | unsigned(c.z * 15.f));
+    }
+  EXPECT_GT(sky, 50) << "a blue sky over the store";
+  EXPECT_GT(awning, 50) << "its red-striped awning";
+  EXPECT_GT(colours.size(), 8u) << "a picture, not a flat card";
+  const Color card = At(withAd, {60.f, 480.f});
+  EXPECT_LT(card.z, 0.4f) << "framed by the card's yellow";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The look of the offline ad network's house ads, drawn over everything else: the banner strip along the bottom
 // and the full-screen ad (a see-through backdrop, so the paused game shows behind it, a card, the countdown and
-// the close button at the top right). Built as plain shapes in screen pixels (origin bottom-left) for the
+// the close button at the top right). The full-screen card shows a picture of the store drawn from rectangles. Built as plain shapes in screen pixels (origin bottom-left) for the
 // interface renderer.
 #include <functional>
 #include <string>

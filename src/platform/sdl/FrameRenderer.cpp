@@ -64,7 +64,44 @@ Translate AdTexts(Engine& engine) {
   };
 }
 
+// Lines from the eye to the shop keeper's feet, middle and head: what crosses them (a wall, the lintel, a shelf)
+// fades while he is behind it.
+constexpr float kKeeperSightHeights[] = {0.2f, 0.9f, 1.7f};
+// A showcase looks at one who stands on the floor under its focus; the lines to it stop short of it (so that it
+// does not fade itself) and fan out to its sides and up to its top, so that nobody stands in front of any part
+// of it.
+constexpr float kShowcaseStopShort = 0.9f;   // world units before the subject's centre, along the floor
+constexpr float kShowcaseHalfWidth = 1.6f;   // world units to each side
+constexpr float kShowcaseHeights[] = {0.3f, 1.0f, 1.9f};
+
 }  // namespace
+
+SightLines KeeperSightLines(const Scene& scene, const CameraView& view) {
+  SightLines sight;
+  const auto players = scene.FindWithTag("Player");
+  if (players.empty()) return sight;
+  const SceneObject& keeper = *players.front();
+  sight.keep = &keeper;
+  for (float height : kKeeperSightHeights)
+    sight.segments.push_back({view.position, keeper.transform().position() + Vec3(0.f, height, 0.f)});
+  return sight;
+}
+
+SightLines ShowcaseSightLines(const CameraView& view, float focusDistance, int characterLayer) {
+  SightLines sight;
+  if (characterLayer < 0 || focusDistance <= 0.f) return sight;
+  sight.onlyLayer = characterLayer;
+  const Vec3 forward = view.forward();
+  Vec3 floor = view.position + forward * focusDistance;
+  floor.y = 0.f;
+  const Vec3 level = Vec3(forward.x, 0.f, forward.z);
+  const Vec3 back = glm::length(level) > 1e-4f ? glm::normalize(level) * kShowcaseStopShort : Vec3(0.f);
+  const Vec3 side = view.rotation * Vec3(1.f, 0.f, 0.f);
+  for (float s : {-1.f, 0.f, 1.f})
+    for (float height : kShowcaseHeights)
+      sight.segments.push_back({view.position, floor - back + side * (s * kShowcaseHalfWidth) + Vec3(0.f, height, 0.f)});
+  return sight;
+}
 
 FrameRenderer::FrameRenderer(const Gl& gl, int samples) : FrameRenderer(gl, RenderTarget(gl, samples)) {}
 
@@ -101,12 +138,17 @@ void FrameRenderer::Render(Engine& engine, int width, int height) {
   stats_.world = world;
   list_.Clear();
   Scene* scene = engine.activeScene();
+  const Camera* topmost = scene ? TopmostCamera(*scene) : nullptr;
+  const CameraView view = ViewOfScene(scene, float(width) / float(height), topmost);
+  const bool showcase = topmost && topmost != Camera::main();
   if (scene) {
     const ModelPoser poser(engine.time.time);
-    CollectScene(*scene, [&](const SceneObject& o) { return poser.Pose(o); }, shadows_, list_);
+    const SightLines sight = showcase ? ShowcaseSightLines(view, topmost->focusDistance, engine.layers.Find("Character")) : KeeperSightLines(*scene, view);
+    CollectScene(*scene, [&](const SceneObject& o) { return poser.Pose(o); }, shadows_, list_, sight,
+                 engine.time.time);
   }
-  const CameraView view = ViewOfScene(scene, float(width) / float(height), scene ? TopmostCamera(*scene) : nullptr);
   scene_.Draw(list_, view);
+  ui_.hiddenCanvasLayer = showcase ? engine.layers.Find("Character") : -1;
   stats_.scene = scene_.stats();
   if (scaled) StretchWorld();
   if (auto* ui = engine.FindSystem<UiSystem>()) {

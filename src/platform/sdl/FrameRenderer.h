@@ -74,6 +74,13 @@ class FrameRenderer {
   std::vector<Ref<Camera>> cameras_;
 };
 
+/// Sight lines of the main view: from the eye to the shop keeper (tag "Player"), who is kept; none without him.
+SightLines KeeperSightLines(const Scene& scene, const CameraView& view);
+/// Sight lines of a showcase: from the eye to what it looks at (where its forward line comes down to counter
+/// floor) and to either side of and above it; only characters (objects on `characterLayer`, or below one) fade.
+/// None when the layer is unknown (-1).
+SightLines ShowcaseSightLines(const CameraView& view, int characterLayer);
+
 /// The view the scene is seen from: `camera` (the active scene's topmost one), else its main camera, or a
 /// three-quarter view over the player (or the origin) while it has none.
 CameraView ViewOfScene(const Scene* scene, float aspect, const Camera* camera = nullptr);

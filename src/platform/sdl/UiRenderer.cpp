@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Log.h"
+#include "platform/SceneObject.h"
 #include "platform/SpriteCatalog.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -22,6 +23,17 @@ struct UiRenderer::Vertex {
   Vec2 rectUv;  ///< 0..1 across the graphic's rectangle, y up
   Vec4 fill;    ///< radial: (1, amount, origin, clockwise); else 0
 };
+
+namespace {
+
+bool OnLayer(const SceneObject& object, int layer) {
+  if (layer < 0) return false;
+  for (const SceneObject* o = &object; o; o = o->parent())
+    if (o->layer() == layer) return true;
+  return false;
+}
+
+}  // namespace
 
 namespace {
 
@@ -166,7 +178,11 @@ void UiRenderer::Draw(UiSystem& ui, const CameraView& view, Vec2 screen, Vec2 ta
     if (!canvas->isScreenSpace()) world.push_back({(toCamera * Vec4(canvas->transform().position(), 1.f)).z, canvas});
   std::stable_sort(world.begin(), world.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   for (const auto& [depth, canvas] : world) {
-    if (depth <= view.nearClip) continue;
+    if (depth <= view.nearClip || OnLayer(canvas->gameObject(), hiddenCanvasLayer)) continue;
+    if (!canvas->faceCamera) {
+      DrawLyingCanvas(ui, *canvas);
+      continue;
+    }
     const Transform& t = canvas->transform();
     const Mat4 facing = glm::translate(Mat4(1.f), t.position()) * glm::mat4_cast(view.rotation) *
                         glm::scale(Mat4(1.f), t.lossyScale());
@@ -182,6 +198,17 @@ void UiRenderer::Draw(UiSystem& ui, const CameraView& view, Vec2 screen, Vec2 ta
   std::erase_if(textTextures_, [&](const auto& t) { return frame_ - t.second.lastUsed > 120; });
   text_.EndFrame();
   stats_.textures = int(textTextures_.size());
+}
+
+// A canvas that keeps its own pose (a label lying on the floor) is hidden behind whatever stands in front of it,
+// as the floor under it would be.
+void UiRenderer::DrawLyingCanvas(UiSystem& ui, Canvas& canvas) {
+  gl_.Enable(GL_DEPTH_TEST);
+  gl_.DepthFunc(GL_LEQUAL);
+  gl_.DepthMask(GL_FALSE);
+  DrawCanvasItems(ui.DrawList(canvas), Mat4(1.f), false);
+  Flush(view_.ViewProjection());
+  gl_.Disable(GL_DEPTH_TEST);
 }
 
 void UiRenderer::DrawOverlay(const std::vector<OverlayShape>& shapes, Vec2 screen, Vec2 target) {

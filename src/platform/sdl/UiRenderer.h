@@ -17,6 +17,7 @@
 #include "platform/ui/UiSystem.h"
 
 namespace platform {
+class Canvas;
 class Image;
 class Text;
 }  // namespace platform
@@ -45,6 +46,10 @@ class UiRenderer {
   const UiRenderStats& stats() const { return stats_; }
   TextRenderer& text() { return text_; }
 
+  /// World canvases on this layer, or below an object on it, are not drawn (-1: all are): a showcase hides the
+  /// characters' bubbles.
+  int hiddenCanvasLayer = -1;
+
  private:
   struct Vertex;
   struct Batch {
@@ -59,6 +64,7 @@ class UiRenderer {
     long long lastUsed = 0;
   };
 
+  void DrawLyingCanvas(UiSystem& ui, Canvas& canvas);
   void DrawCanvasItems(const std::vector<UiSystem::DrawItem>& items, const Mat4& toWorldFix, bool screenSpace);
   void AddImage(const platform::Image& image, const UiSystem::DrawItem& item, const Mat4& toWorld);
   /// The sprite over `r` (sliced by its border), only between local x `clipLo` and `clipHi`.

@@ -25,6 +25,9 @@ class Camera : public ComponentOf<Camera> {
   float orthographicSize = 5.f;
   /// Drawing order among cameras: higher draws later, over the lower ones.
   float depth = 0.f;
+  /// How far along its view direction the one it looks at stands, world units; 0: it looks at nobody in
+  /// particular. The window fades whoever stands in front of that one.
+  float focusDistance = 0.f;
 
   /// The first active and enabled camera on an active object tagged "MainCamera" in the active scene, or nullptr.
   static Camera* main();

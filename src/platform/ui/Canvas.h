@@ -23,6 +23,9 @@ class Canvas : public ComponentOf<Canvas> {
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   /// Order among screen-space canvases: higher draws later, on top, and takes the pointer first.
   int sortingOrder = 0;
+  /// A world-space canvas turns to face the camera; one that does not keeps its own pose (a label lying on the
+  /// floor) and is hidden behind what stands in front of it.
+  bool faceCamera = true;
   /// The camera that sees a world-space canvas; nullptr means the main camera.
   Ref<Camera> worldCamera;
 

@@ -177,6 +177,7 @@ void RegisterUiTypes() {
   registry.Register<Canvas>("Canvas")
       .Field("renderMode", &Canvas::renderMode)
       .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("faceCamera", &Canvas::faceCamera)
       .Field("worldCamera", &Canvas::worldCamera);
   registry.Register<CanvasScaler>("CanvasScaler")
       .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
@@ -223,7 +224,8 @@ void RegisterUiTypes() {
       .Field("farClipPlane", &Camera::farClipPlane)
       .Field("orthographic", &Camera::orthographic)
       .Field("orthographicSize", &Camera::orthographicSize)
-      .Field("depth", &Camera::depth);
+      .Field("depth", &Camera::depth)
+      .Field("focusDistance", &Camera::focusDistance);
 }
 
 }  // namespace platform
