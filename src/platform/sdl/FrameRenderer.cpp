@@ -143,12 +143,16 @@ void FrameRenderer::Render(Engine& engine, int width, int height) {
   const bool showcase = topmost && topmost != Camera::main();
   if (scene) {
     const ModelPoser poser(engine.time.time);
-    const SightLines sight = showcase ? ShowcaseSightLines(view, topmost->focusDistance, engine.layers.Find("Character")) : KeeperSightLines(*scene, view);
+    const SightLines sight = showcase
+                                 ? ShowcaseSightLines(view, topmost->focusDistance, engine.layers.Find("Character"))
+                                 : KeeperSightLines(*scene, view);
     CollectScene(*scene, [&](const SceneObject& o) { return poser.Pose(o); }, shadows_, list_, sight,
                  engine.time.time);
   }
   scene_.Draw(list_, view);
   ui_.hiddenCanvasLayer = showcase ? engine.layers.Find("Character") : -1;
+  // A world drawn smaller is stretched into the target without its depth.
+  ui_.sceneDepth = !scaled;
   stats_.scene = scene_.stats();
   if (scaled) StretchWorld();
   if (auto* ui = engine.FindSystem<UiSystem>()) {

@@ -203,7 +203,7 @@ void UiRenderer::Draw(UiSystem& ui, const CameraView& view, Vec2 screen, Vec2 ta
 // A canvas that keeps its own pose (a label lying on the floor) is hidden behind whatever stands in front of it,
 // as the floor under it would be.
 void UiRenderer::DrawLyingCanvas(UiSystem& ui, Canvas& canvas) {
-  gl_.Enable(GL_DEPTH_TEST);
+  if (sceneDepth) gl_.Enable(GL_DEPTH_TEST);
   gl_.DepthFunc(GL_LEQUAL);
   gl_.DepthMask(GL_FALSE);
   DrawCanvasItems(ui.DrawList(canvas), Mat4(1.f), false);

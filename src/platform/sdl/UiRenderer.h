@@ -49,6 +49,9 @@ class UiRenderer {
   /// World canvases on this layer, or below an object on it, are not drawn (-1: all are): a showcase hides the
   /// characters' bubbles.
   int hiddenCanvasLayer = -1;
+  /// The bound frame buffer holds the scene's depth, so that a canvas lying in the world hides behind what stands
+  /// in front of it; without it such a canvas is drawn over the scene.
+  bool sceneDepth = true;
 
  private:
   struct Vertex;
