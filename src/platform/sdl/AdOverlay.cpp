@@ -32,7 +32,7 @@ Rect Part(const Rect& area, float x, float y, float width, float height) {
   return {area.x + area.width * x, area.y + area.height * y, area.width * width, area.height * height};
 }
 
-// The house ad's picture: the store on its street under a blue sky, its striped awning and sign, phones and a
+// The house ad's picture: the store on its street under a blue sky, its striped awning and signboard, phones and a
 // television in the windows, and a stack of coins by the door.
 void AddStorefront(const Rect& scene, float unit, std::vector<OverlayShape>& out) {
   const Color sky{0.62f, 0.83f, 0.98f, 1.f}, street{0.74f, 0.75f, 0.79f, 1.f}, wall{0.98f, 0.94f, 0.87f, 1.f};
@@ -43,7 +43,6 @@ void AddStorefront(const Rect& scene, float unit, std::vector<OverlayShape>& out
   out.push_back(Fill(Part(scene, 0.f, 0.f, 1.f, 0.14f), street));
   out.push_back(Fill(Part(scene, 0.1f, 0.14f, 0.8f, 0.6f), wall));
   out.push_back(Fill(Part(scene, 0.08f, 0.74f, 0.84f, 0.14f), board));
-  out.push_back(Label(Part(scene, 0.08f, 0.74f, 0.84f, 0.14f), kLightText, "SHOPKEEPER", unit * 0.05f));
   constexpr int kStripes = 9;
   for (int i = 0; i < kStripes; ++i)
     out.push_back(Fill(Part(scene, 0.08f + 0.84f * float(i) / kStripes, 0.62f, 0.84f / kStripes, 0.12f),
