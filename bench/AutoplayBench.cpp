@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "BoughtStore.h"
 #include "SaveFolder.h"
 #include "bot/AutoplayBot.h"
 #include "app/GameTypes.h"
@@ -42,18 +43,6 @@ double Autoplay(const std::string& path, double seconds, bool untilAllBought = f
   return engine.time.time;
 }
 
-/// A save of the store with everything bought, made once per process.
-const SaveFolder& BoughtStore() {
-  static const SaveFolder folder;
-  static const bool made = [] {
-    constexpr double kLongest = 3 * 3600.0;
-    if (Autoplay(folder.file(), kLongest, true) >= kLongest) throw std::runtime_error("the bot did not buy the store");
-    return true;
-  }();
-  (void)made;
-  return folder;
-}
-
 void RunAutoplay(benchmark::State& state, const SaveFolder* start, bool reported = false) {
   platform::Log::SetQuiet(true);
   RegisterGameTypes();
@@ -82,7 +71,7 @@ BENCHMARK(BM_AutoplayFreshSaveReported)->Unit(benchmark::kMillisecond)->UseRealT
 void BM_AutoplayBoughtStore(benchmark::State& state) {
   platform::Log::SetQuiet(true);
   RegisterGameTypes();
-  const SaveFolder& bought = BoughtStore();
+  const SaveFolder& bought = bench::BoughtStore();
   RunAutoplay(state, &bought);
 }
 BENCHMARK(BM_AutoplayBoughtStore)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
